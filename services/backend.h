@@ -1,0 +1,57 @@
+// The seam between the display services and a platform. A backend moves finished frames
+// out, key events in, and tones out to a speaker; it never decides what a key, a pixel or
+// a note means. The contract is written out in services/backends/BACKENDS.md.
+#pragma once
+
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "services/screen.h"
+
+namespace drills {
+
+// Why the services are waiting: recorders and the scripted keyboard need to know.
+enum class WaitKind { key, line, pause, sound, poll };
+
+// One key press. Characters arrive as typed with the host's Caps Lock off (letter case
+// follows Shift only); the services apply their own Caps Lock on top.
+struct KeyEvent {
+    enum class Kind { character, enter, backspace, escape, tab, f1, caps_lock };
+    Kind kind = Kind::character;
+    char character = 0; // printable ASCII, for Kind::character
+};
+
+enum class SoundKind { note, tone, beep };
+
+// A square wave of hz for seconds; hz 0 is a rest.
+struct Tone {
+    double hz = 0;
+    double seconds = 0;
+    SoundKind kind = SoundKind::tone;
+};
+
+// Thrown out of a wait to end the drill at once: the window was closed, a signal came, or
+// a scripted run used up its keys or its time. The program ends cleanly with `why`.
+struct StopRun {
+    std::string why;
+};
+
+constexpr double forever = std::numeric_limits<double>::infinity();
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual void present(const Frame& frame) = 0; // show this picture; called only when it changed
+    // Block until an event or until now() reaches deadline (nullopt then). May throw StopRun.
+    virtual std::optional<KeyEvent> wait_event(double deadline, WaitKind why) = 0;
+    virtual double now() = 0;                  // monotonic seconds
+    virtual double seconds_since_midnight() = 0; // local time of day
+    virtual void queue_tone(const Tone& tone) = 0; // sounds after everything queued before it
+    virtual double sound_pending() = 0;        // seconds of queued sound not yet played
+    virtual bool host_caps_lock() { return false; } // the host's Caps Lock when the drill starts
+    virtual void input_wait_started(WaitKind) {}    // a key or line wait begins (for recorders)
+};
+
+} // namespace drills

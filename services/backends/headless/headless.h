@@ -1,0 +1,74 @@
+// The headless backend: a virtual clock, keys from a script, and a record of every frame,
+// wait, key and tone. A scripted run of a drill takes milliseconds and gives the same pixels
+// and the same sound on every machine. Tests, the replay tool and the benchmarks use it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/backend.h"
+#include "services/square_wave.h"
+
+namespace drills {
+
+// One scripted key. Without a wait it is pressed when the drill next waits for a key or a
+// line; with one it is pressed that many seconds after the previous key, wherever the drill is.
+struct ScriptKey {
+    KeyEvent event;
+    std::optional<double> wait;
+};
+
+// Characters are keys as typed on a US keyboard with Caps Lock off; braced names are
+// {Enter} {Backspace} {Esc} {Tab} {F1} {CapsLock} and {Wait N}. Throws std::invalid_argument
+// naming the first thing it cannot read.
+std::vector<ScriptKey> parse_key_script(std::string_view script);
+
+struct HeadlessOptions {
+    double clock = 43200;       // seconds since midnight at the start
+    std::vector<ScriptKey> keys;
+    double max_seconds = 3600;  // the run stops when the drill's clock passes this
+};
+
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(HeadlessOptions options);
+
+    void present(const Frame& frame) override;
+    std::optional<KeyEvent> wait_event(double deadline, WaitKind why) override;
+    double now() override { return m_now; }
+    double seconds_since_midnight() override;
+    void queue_tone(const Tone& tone) override;
+    double sound_pending() override;
+    void input_wait_started(WaitKind why) override;
+
+    // Called with the frame on show each time the drill starts waiting for a key or a line.
+    void on_input_wait(std::function<void(const Frame&)> callback) { m_on_input_wait = std::move(callback); }
+
+    const std::vector<TimedTone>& tones() const { return m_tones; }
+    std::vector<std::string> events() const; // JSON Lines, in time order
+    std::vector<std::int16_t> sound_track() const { return render_track(m_tones); }
+    std::size_t keys_left() const { return m_keys.size() - m_next_key; }
+    int frames_presented() const { return m_frames_presented; }
+
+private:
+    std::string stamp() const; // {"t":…,
+    void record(double time, std::string line);
+
+    HeadlessOptions m_options;
+    std::vector<ScriptKey> m_keys;
+    std::size_t m_next_key = 0;
+    double m_now = 0;
+    double m_last_key_time = 0;
+    double m_sound_end = 0;
+    std::vector<TimedTone> m_tones;
+    std::vector<std::pair<double, std::string>> m_events; // background sound is logged ahead of time
+    std::optional<Page> m_last_page;
+    Palette m_last_palette{};
+    int m_frames_presented = 0;
+    std::function<void(const Frame&)> m_on_input_wait;
+};
+
+} // namespace drills

@@ -1,0 +1,34 @@
+#include "services/cp437.h"
+
+namespace drills {
+
+std::string utf8_of(char32_t code_point)
+{
+    std::string out;
+    if (code_point < 0x80) {
+        out += char(code_point);
+    } else if (code_point < 0x800) {
+        out += char(0xC0 | (code_point >> 6));
+        out += char(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        out += char(0xE0 | (code_point >> 12));
+        out += char(0x80 | ((code_point >> 6) & 0x3F));
+        out += char(0x80 | (code_point & 0x3F));
+    } else {
+        out += char(0xF0 | (code_point >> 18));
+        out += char(0x80 | ((code_point >> 12) & 0x3F));
+        out += char(0x80 | ((code_point >> 6) & 0x3F));
+        out += char(0x80 | (code_point & 0x3F));
+    }
+    return out;
+}
+
+std::string cp437_to_utf8(std::string_view bytes)
+{
+    std::string out;
+    for (unsigned char byte : bytes)
+        out += utf8_of(cp437_unicode[byte]);
+    return out;
+}
+
+} // namespace drills

@@ -1,0 +1,361 @@
+#include "services/display.h"
+
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "services/font.h"
+
+namespace drills {
+
+namespace {
+constexpr double ticks_per_second = 18.2;
+constexpr std::size_t type_ahead_limit = 64;
+constexpr double poll_interval = 0.02; // how often drawing steps look for F1
+} // namespace
+
+Display::Display(Backend& backend) : m_backend(backend), m_caps_lock(backend.host_caps_lock()) {}
+
+// ---- Pages, palette, colours ----
+
+void Display::open_screen(int drawn_page, int shown_page)
+{
+    m_pages[0].fill(0);
+    m_pages[1].fill(0);
+    m_drawn = drawn_page & 1;
+    m_shown = shown_page & 1;
+    m_palette = default_palette;
+    m_row = 1;
+    m_column = 1;
+    m_text_attribute = 15;
+    m_draw_colour_set = false;
+    m_path = PathState{};
+    m_dirty = true;
+}
+
+void Display::set_pages(int drawn_page, int shown_page)
+{
+    m_drawn = drawn_page & 1;
+    if (m_shown != (shown_page & 1)) m_dirty = true;
+    m_shown = shown_page & 1;
+}
+
+void Display::copy_page(int from, int to)
+{
+    m_pages[to & 1] = m_pages[from & 1];
+    changed(to & 1);
+}
+
+void Display::clear_screen()
+{
+    drawn().fill(0);
+    m_row = 1;
+    m_column = 1;
+    m_path.x = screen_width / 2;
+    m_path.y = screen_height / 2;
+    changed(m_drawn);
+}
+
+void Display::set_palette(int attribute, int colour_number)
+{
+    m_palette[attribute & 15] = std::uint8_t(colour_number & 63);
+    m_dirty = true;
+}
+
+void Display::reset_palette()
+{
+    m_palette = default_palette;
+    m_dirty = true;
+}
+
+void Display::set_colour(int attribute)
+{
+    m_text_attribute = attribute & 15;
+    if (!m_draw_colour_set) m_path.attribute = m_text_attribute;
+}
+
+void Display::set_colour(int attribute, int background_colour)
+{
+    set_colour(attribute);
+    set_palette(0, background_colour);
+}
+
+void Display::changed(int page_number)
+{
+    if (page_number == m_shown) m_dirty = true;
+}
+
+// ---- Text grid ----
+
+void Display::move_cursor(int row, int column)
+{
+    m_row = row < 1 ? 1 : row > text_rows ? text_rows : row;
+    m_column = column < 1 ? 1 : column > text_columns ? text_columns : column;
+}
+
+void Display::new_line()
+{
+    m_column = 1;
+    if (m_row < text_rows) ++m_row;
+}
+
+void Display::put_character(std::uint8_t code)
+{
+    if (m_column > text_columns) new_line();
+    const auto& glyph = text_font[code];
+    Page& page = drawn();
+    int left = (m_column - 1) * cell_width;
+    int top = (m_row - 1) * cell_height;
+    for (int row = 0; row < cell_height; ++row) {
+        std::uint8_t bits = glyph[row];
+        std::uint8_t* pixel = &page[pixel_index(left, top + row)];
+        for (int column = 0; column < cell_width; ++column)
+            pixel[column] = (bits & (0x80 >> column)) ? std::uint8_t(m_text_attribute) : std::uint8_t(0);
+    }
+    ++m_column;
+    changed(m_drawn);
+}
+
+void Display::print_text(std::string_view text, LineEnd end)
+{
+    for (char byte : text) {
+        if (byte == 7)
+            beep();
+        else
+            put_character(static_cast<std::uint8_t>(byte));
+    }
+    if (end == LineEnd::line_end) new_line();
+}
+
+void Display::print_number(double value, LineEnd end) { print_text(number_to_text(value) + " ", end); }
+
+// ---- Drawing ----
+
+void Display::draw_line(int x1, int y1, int x2, int y2, int attribute, LineShape shape)
+{
+    between_steps();
+    drills::draw_line(drawn(), x1, y1, x2, y2, attribute & 15, shape);
+    m_path.x = x2;
+    m_path.y = y2;
+    changed(m_drawn);
+}
+
+void Display::draw_line(int x1, int y1, int x2, int y2, int attribute, LineShape shape, std::uint16_t style)
+{
+    between_steps();
+    drills::draw_line(drawn(), x1, y1, x2, y2, attribute & 15, shape, style);
+    m_path.x = x2;
+    m_path.y = y2;
+    changed(m_drawn);
+}
+
+void Display::fill_area(int x, int y, int fill, int border)
+{
+    between_steps();
+    drills::fill_area(drawn(), x, y, fill & 15, border & 15);
+    changed(m_drawn);
+}
+
+void Display::plot_point(int x, int y) { plot_point(x, y, m_text_attribute); }
+
+void Display::plot_point(int x, int y, int attribute)
+{
+    between_steps();
+    set_pixel(drawn(), x, y, attribute & 15);
+    m_path.x = x;
+    m_path.y = y;
+    changed(m_drawn);
+}
+
+void Display::draw_circle(int centre_x, int centre_y, int radius, int attribute)
+{
+    draw_circle(centre_x, centre_y, radius, attribute, 0, 2 * std::numbers::pi, default_aspect);
+}
+
+void Display::draw_circle(int centre_x, int centre_y, int radius, int attribute, double start_angle,
+                          double end_angle, double aspect)
+{
+    between_steps();
+    drills::draw_circle(drawn(), centre_x, centre_y, radius, attribute & 15, start_angle, end_angle, aspect);
+    m_path.x = centre_x;
+    m_path.y = centre_y;
+    changed(m_drawn);
+}
+
+Block Display::save_block(int x1, int y1, int x2, int y2) const
+{
+    return drills::save_block(m_pages[m_drawn], x1, y1, x2, y2);
+}
+
+void Display::put_block(int x, int y, const Block& block, BlockMode mode)
+{
+    between_steps();
+    drills::put_block(drawn(), x, y, block, mode);
+    changed(m_drawn);
+}
+
+void Display::draw_path(std::string_view commands)
+{
+    between_steps();
+    if (commands.find_first_of("Cc") != std::string_view::npos) m_draw_colour_set = true;
+    drills::draw_path(drawn(), m_path, commands);
+    changed(m_drawn);
+}
+
+std::uint8_t Display::font_glyph_row(int code, int row) { return drills::font_glyph_row(code, row); }
+
+// ---- Keyboard ----
+
+void Display::present_if_changed()
+{
+    if (!m_dirty) return;
+    m_dirty = false;
+    m_backend.present(shown_frame());
+}
+
+void Display::take_event(const KeyEvent& event)
+{
+    using Kind = KeyEvent::Kind;
+    char key = 0;
+    switch (event.kind) {
+    case Kind::f1:
+        if (m_f1_handler && !m_in_f1_handler) {
+            struct Guard {
+                bool& flag;
+                ~Guard() { flag = false; }
+            } guard{m_in_f1_handler = true};
+            m_f1_handler();
+        }
+        return;
+    case Kind::caps_lock:
+        m_caps_lock = !m_caps_lock;
+        return;
+    case Kind::enter: key = '\r'; break;
+    case Kind::backspace: key = '\b'; break;
+    case Kind::escape: key = 27; break;
+    case Kind::tab: key = '\t'; break;
+    case Kind::character:
+        key = event.character;
+        if (m_caps_lock && std::isalpha(static_cast<unsigned char>(key)))
+            key = std::islower(static_cast<unsigned char>(key)) ? char(std::toupper(key)) : char(std::tolower(key));
+        break;
+    }
+    if (m_keys.size() < type_ahead_limit) m_keys.push_back(key);
+}
+
+char Display::next_key(WaitKind why)
+{
+    for (;;) {
+        present_if_changed();
+        if (!m_keys.empty()) break;
+        if (auto event = m_backend.wait_event(forever, why)) take_event(*event);
+    }
+    char key = m_keys.front();
+    m_keys.pop_front();
+    return key;
+}
+
+char Display::wait_key()
+{
+    present_if_changed();
+    m_backend.input_wait_started(WaitKind::key);
+    return next_key(WaitKind::key);
+}
+
+std::string Display::read_line(std::string_view prompt)
+{
+    print_text(prompt);
+    if (m_column > text_columns) new_line();
+    present_if_changed();
+    m_backend.input_wait_started(WaitKind::line);
+    std::string line;
+    for (;;) {
+        char key = next_key(WaitKind::line);
+        unsigned char code = static_cast<unsigned char>(key);
+        if (key == '\r') {
+            new_line();
+            return line;
+        }
+        if (key == '\b') {
+            if (line.empty()) continue;
+            line.pop_back();
+            --m_column;
+            put_character(' ');
+            --m_column;
+        } else if (code >= 32 && code != 127) {
+            if (m_column > text_columns) {
+                beep();
+                continue;
+            }
+            put_character(code);
+            line += key;
+        }
+    }
+}
+
+void Display::between_steps()
+{
+    double now = m_backend.now();
+    if (now - m_last_poll < poll_interval) return;
+    m_last_poll = now;
+    while (auto event = m_backend.wait_event(now, WaitKind::poll))
+        take_event(*event);
+}
+
+// ---- Sound and time ----
+
+void Display::queue_sound(const Tone& tone)
+{
+    if (!(tone.seconds > 0) || !std::isfinite(tone.seconds)) return;
+    Tone clean = tone;
+    if (!(clean.hz > 0) || !std::isfinite(clean.hz)) clean.hz = 0;
+    m_backend.queue_tone(clean);
+}
+
+void Display::finish_foreground_sound()
+{
+    for (;;) {
+        present_if_changed();
+        double pending = m_backend.sound_pending();
+        if (pending <= 0) return;
+        if (auto event = m_backend.wait_event(m_backend.now() + pending, WaitKind::sound)) take_event(*event);
+    }
+}
+
+void Display::beep()
+{
+    queue_sound({800, 0.25, SoundKind::beep});
+    finish_foreground_sound();
+}
+
+void Display::play_tone(double hz, double ticks)
+{
+    queue_sound({hz, ticks / ticks_per_second, SoundKind::tone});
+    if (!m_tune.background) finish_foreground_sound();
+}
+
+void Display::play_tune(std::string_view commands)
+{
+    for (const Tone& tone : parse_tune(commands, m_tune))
+        queue_sound(tone);
+    if (!m_tune.background) finish_foreground_sound();
+}
+
+void Display::pause_seconds(double seconds)
+{
+    if (!(seconds > 0)) return;
+    double deadline = m_backend.now() + seconds;
+    for (;;) {
+        present_if_changed();
+        if (m_backend.now() >= deadline) return;
+        auto event = m_backend.wait_event(deadline, WaitKind::pause);
+        if (!event) continue;
+        take_event(*event);
+        bool typed = event->kind != KeyEvent::Kind::f1 && event->kind != KeyEvent::Kind::caps_lock;
+        if (typed) return;
+    }
+}
+
+double Display::clock_seconds() { return m_backend.seconds_since_midnight(); }
+
+} // namespace drills

@@ -1,0 +1,123 @@
+// The display services every drill calls: screen pages and palette, the text grid, drawing,
+// draw strings, tune strings and tones, the keyboard, the clock, random numbers and number
+// text. All behaviour lives here; a Backend only moves pixels, keys and tones.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "services/backend.h"
+#include "services/draw_path.h"
+#include "services/drawing.h"
+#include "services/number_text.h"
+#include "services/random.h"
+#include "services/screen.h"
+#include "services/tune.h"
+
+namespace drills {
+
+enum class LineEnd { none, line_end };
+
+class Display {
+public:
+    explicit Display(Backend& backend);
+
+    // Pages, palette, colours.
+    void open_screen(int drawn_page, int shown_page); // clears both pages, resets palette, cursor, colours
+    void set_pages(int drawn_page, int shown_page);
+    void copy_page(int from, int to);
+    void clear_screen(); // drawn page to attribute 0, cursor (1,1), graphics position to the centre
+    void set_palette(int attribute, int colour_number);
+    void reset_palette();
+    void set_colour(int attribute);
+    void set_colour(int attribute, int background_colour); // also sets palette entry 0
+
+    // Text grid.
+    void move_cursor(int row, int column);
+    int cursor_row() const { return m_row; }
+    int cursor_column() const { return m_column > text_columns ? text_columns : m_column; }
+    void print_text(std::string_view text, LineEnd end = LineEnd::none); // bytes of code page 437
+    void print_number(double value, LineEnd end = LineEnd::none);        // number_to_text and a blank
+
+    // Drawing on the drawn page.
+    void draw_line(int x1, int y1, int x2, int y2, int attribute, LineShape shape = LineShape::line);
+    void draw_line(int x1, int y1, int x2, int y2, int attribute, LineShape shape, std::uint16_t style);
+    void fill_area(int x, int y, int fill, int border);
+    void plot_point(int x, int y); // in the set_colour attribute
+    void plot_point(int x, int y, int attribute);
+    void draw_circle(int centre_x, int centre_y, int radius, int attribute);
+    void draw_circle(int centre_x, int centre_y, int radius, int attribute, double start_angle, double end_angle,
+                     double aspect = default_aspect);
+    Block save_block(int x1, int y1, int x2, int y2) const;
+    void put_block(int x, int y, const Block& block, BlockMode mode);
+    void draw_path(std::string_view commands);
+    static std::uint8_t font_glyph_row(int code, int row);
+
+    static constexpr double default_aspect = (4.0 / 3.0) * (350.0 / 640.0); // round on a 4:3 screen
+
+    // Keyboard.
+    char wait_key();                            // one character, no echo
+    std::string read_line(std::string_view prompt); // echoed entry up to Enter
+    void force_caps_lock() { m_caps_lock = true; }
+    void on_function_key(std::function<void()> handler) { m_f1_handler = std::move(handler); }
+
+    // Sound and time.
+    void beep();
+    void play_tone(double hz, double ticks); // ticks of 1/18.2 s
+    void play_tune(std::string_view commands);
+    void pause_seconds(double seconds);     // ended early by a key, which stays queued
+    double clock_seconds();                 // seconds since local midnight
+    void seed_random(double seed) { m_random.seed(seed); }
+    double random_unit() { return m_random.next_unit(); }
+
+    // What is on show, for recorders and tests.
+    const Page& shown_page() const { return m_pages[m_shown]; }
+    const Page& page(int number) const { return m_pages[number & 1]; }
+    const Palette& palette() const { return m_palette; }
+    Frame shown_frame() const { return {m_pages[m_shown], m_palette}; }
+    bool caps_lock() const { return m_caps_lock; }
+    const TuneState& tune_state() const { return m_tune; }
+    int drawn_page() const { return m_drawn; }
+    int shown_page_number() const { return m_shown; }
+    int graphics_x() const { return m_path.x; }
+    int graphics_y() const { return m_path.y; }
+
+private:
+    Page& drawn() { return m_pages[m_drawn]; }
+    void changed(int page_number); // marks the picture dirty when the shown page changed
+    void put_character(std::uint8_t code);
+    void new_line();
+    void present_if_changed();
+    void take_event(const KeyEvent& event); // queue a key, toggle Caps Lock, or run F1
+    char next_key(WaitKind why);
+    void queue_sound(const Tone& tone);
+    void finish_foreground_sound();
+    void between_steps(); // lets F1 in between drawing steps
+
+    Backend& m_backend;
+    Page m_pages[2]{};
+    int m_drawn = 0;
+    int m_shown = 0;
+    Palette m_palette = default_palette;
+    bool m_dirty = true;
+
+    int m_row = 1;
+    int m_column = 1; // 81 means "past the last column": the next character goes to the next row
+    int m_text_attribute = 15;
+    bool m_draw_colour_set = false; // a draw string's C has taken over the draw attribute
+    PathState m_path;
+
+    TuneState m_tune;
+
+    std::deque<char> m_keys; // type-ahead
+    bool m_caps_lock = false;
+    std::function<void()> m_f1_handler;
+    bool m_in_f1_handler = false;
+    double m_last_poll = 0;
+
+    Random m_random;
+};
+
+} // namespace drills

@@ -1,0 +1,85 @@
+#include "services/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace drills {
+
+double text_to_number(std::string_view text)
+{
+    std::size_t i = 0;
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return text.substr(start, i - start);
+    };
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::string_view whole = digits();
+    std::string_view fraction;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole.empty() && fraction.empty()) return 0;
+
+    bool negative_exponent = false;
+    std::string_view exponent;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
+        exponent = digits();
+    }
+
+    std::string normal(whole.empty() ? "0" : whole);
+    if (!fraction.empty()) normal.append(".").append(fraction);
+    if (!exponent.empty()) normal.append(negative_exponent ? "e-" : "e").append(exponent);
+
+    double value = 0;
+    auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        bool mantissa_zero = normal.find_first_of("123456789") >= normal.find('e');
+        value = (negative_exponent || mantissa_zero) ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
+}
+
+std::string number_to_text(double value)
+{
+    float single = static_cast<float>(value);
+    if (std::isnan(single)) return " NaN";
+    if (std::isinf(single)) return single < 0 ? "-Inf" : " Inf";
+    if (single == 0) return " 0";
+
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, single, std::chars_format::general, 7);
+    (void)error;
+    std::string raw(buffer, end); // e.g. "-0.0417", "2.5e+07", "6e-05"
+
+    std::string text = raw[0] == '-' ? "-" : " ";
+    std::string_view body(raw);
+    if (body[0] == '-') body.remove_prefix(1);
+    std::string_view mantissa = body.substr(0, body.find('e'));
+    std::string_view exponent = body.find('e') == std::string_view::npos ? "" : body.substr(body.find('e') + 1);
+    if (mantissa.starts_with("0.")) mantissa.remove_prefix(1);
+    text += mantissa;
+    if (!exponent.empty()) {
+        char sign = exponent[0] == '-' ? '-' : '+';
+        exponent.remove_prefix(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0);
+        std::string digits(exponent);
+        while (digits.size() > 2 && digits[0] == '0')
+            digits.erase(0, 1);
+        if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+        text += 'E';
+        text += sign;
+        text += digits;
+    }
+    return text;
+}
+
+} // namespace drills
