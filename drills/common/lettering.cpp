@@ -1,0 +1,65 @@
+// Lettering from the 8 x 8 character font, one styled horizontal line per glyph row.
+#include "drills/common/lettering.h"
+
+#include "services/display.h"
+#include "services/number_text.h"
+
+namespace drills {
+
+int draw_font_text(Display& display, std::string_view text, int x, int y, int attribute)
+{
+    for (char character : text) {
+        int code = static_cast<unsigned char>(character);
+        for (int row = 0; row < 8; ++row) {
+            // The line runs over the cell's eight columns; its mask bit 15 falls on column x and
+            // is always 0, glyph bits 7 … 1 fall on columns x + 1 … x + 7, bit 0 falls off the end.
+            auto style = static_cast<std::uint16_t>(Display::font_glyph_row(code, row) * 128);
+            display.draw_line(x + 7, y + row, x, y + row, attribute, LineShape::line, style);
+        }
+        x += 8;
+    }
+    return x;
+}
+
+namespace {
+
+void draw_label(Display& display, FontLabel& label, int attribute)
+{
+    label.x = static_cast<std::int16_t>(draw_font_text(display, label.text, label.x, label.y, attribute));
+}
+
+} // namespace
+
+void draw_font_labels(Display& display, std::span<FontLabel> labels, int attribute)
+{
+    for (FontLabel& label : labels)
+        draw_label(display, label, attribute);
+}
+
+void draw_font_labels_shifted(Display& display, std::span<FontLabel> labels, int attribute)
+{
+    constexpr std::size_t shifted_labels = 13;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        FontLabel& label = labels[k];
+        if (k < shifted_labels && label.text.size() == 2) label.x = static_cast<std::int16_t>(label.x + 10);
+        draw_label(display, label, attribute);
+    }
+}
+
+void draw_font_text_row(Display& display, std::span<const std::string_view> items, FontTextRow& row,
+                        int attribute)
+{
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        std::string text(items[k]);
+        if (row.numbers) {
+            text = number_to_text(double(k));
+            if (k == 9) row.gap = 18;
+            if (k > 10) row.gap = 16;
+        }
+        int pen = draw_font_text(display, text, row.x, row.y, attribute);
+        row.x = static_cast<std::int16_t>(pen + row.gap);
+    }
+    row.numbers = false;
+}
+
+} // namespace drills

@@ -1,0 +1,208 @@
+// The colour-code drill's flow: start-up, menu, the two problem modes, the continue prompt.
+#include "drills/pellatch/pellatch.h"
+
+#include <cmath>
+#include <string>
+
+#include "drills/pellatch/bank.h"
+#include "drills/pellatch/drawing.h"
+#include "services/display.h"
+#include "services/number_text.h"
+
+namespace drills {
+
+using namespace pellatch;
+
+void run_pellatch(Display& display)
+{
+    Pellatch(display).run();
+}
+
+void Pellatch::run()
+{
+    start_up();
+    for (;;) {
+        show_menu();
+        if (!run_problem()) return;
+        while (continue_prompt())
+            run_problem();
+    }
+}
+
+void Pellatch::start_up()
+{
+    m_display.open_screen(0, 0);
+    m_display.seed_random(m_display.clock_seconds());
+    m_display.set_palette(0, background_colour);
+    m_display.clear_screen();
+    for (auto [attribute, colour_number] : palette_entries)
+        m_display.set_palette(attribute, colour_number);
+    read_value_table();
+    draw_title_panel(m_display);
+}
+
+void Pellatch::read_value_table()
+{
+    std::size_t position = 0;
+    for (std::string_view text : value_table_texts) {
+        while (!text.empty() && position < value_table.size()) {
+            std::size_t comma = text.find(',');
+            value_table[position++] = float(text_to_number(text.substr(0, comma)));
+            text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        }
+    }
+}
+
+int Pellatch::key_value()
+{
+    char key = m_display.wait_key();
+    return int(text_to_number(std::string_view(&key, 1)));
+}
+
+void Pellatch::show_menu()
+{
+    for (;;) {
+        m_display.set_colour(prompt_attribute);
+        m_display.move_cursor(11, 22);
+        m_display.print_text(choice_prompt, LineEnd::line_end);
+        for (int item = 1; item <= 3; ++item) {
+            m_display.set_colour(prompt_attribute);
+            m_display.move_cursor(12 + item, 20);
+            m_display.print_number(item);
+            m_display.print_text(") ");
+            m_display.set_colour(text_attribute);
+            m_display.print_text(menu_texts[item - 1], LineEnd::line_end);
+        }
+        choice = key_value();
+        if (choice >= 1 && choice <= 3) break;
+        m_display.beep();
+    }
+    m_display.draw_line(130, 140, 520, 210, 0, LineShape::filled_box);
+}
+
+void Pellatch::erase_work_area()
+{
+    m_display.draw_line(1, 135, 550, 340, 0, LineShape::filled_box);
+}
+
+void Pellatch::new_problem()
+{
+    E = int(std::floor(7 * m_display.random_unit() + 1));
+    int position = int(std::floor(24 * m_display.random_unit() + 1));
+    float value = value_table[position - 1];
+    // The table holds two significant digits, so the rounded product is the exact resistance.
+    R = std::int32_t(std::lround(double(value) * std::pow(10.0, E)));
+
+    std::string text = number_to_text(value);
+    auto digit_at = [&text](std::size_t index) {
+        return index < text.size() ? int(text_to_number(text.substr(index, 1))) : 0;
+    };
+    band_1 = digit_at(2) + 1;
+    band_2 = digit_at(3) + 1;
+}
+
+bool Pellatch::run_problem()
+{
+    do {
+        erase_work_area();
+        new_problem();
+    } while (R < 10);
+
+    if (choice == 1) {
+        last_mode = 1;
+        m_display.set_colour(text_attribute);
+        m_display.move_cursor(11, 11);
+        m_display.print_text(mode_1_prompt);
+        draw_resistor(m_display, 225, 180, body_attribute, band_1, band_2, E - 1);
+        if (check_resistance_answer()) {
+            happy_tune();
+        } else {
+            m_display.beep();
+            m_display.set_colour(prompt_attribute);
+            m_display.move_cursor(16, 30);
+            m_display.print_text(incorrect_r);
+            m_display.print_number(R);
+            m_display.print_text(ohm_sign, LineEnd::line_end);
+        }
+        return true;
+    }
+    if (choice == 2) {
+        last_mode = 2;
+        m_display.set_colour(prompt_attribute);
+        m_display.move_cursor(11, 5);
+        m_display.print_text(r_equals);
+        m_display.print_number(R);
+        m_display.print_text(ohm_sign);
+        m_display.set_colour(text_attribute);
+        m_display.print_text(mode_2_prompt, LineEnd::line_end);
+        m_display.move_cursor(13, 31);
+        std::string_view verdict = check_colour_answer() ? correct_word : incorrect_word;
+        if (verdict == correct_word)
+            happy_tune();
+        else
+            m_display.print_text(two_bells);
+        m_display.set_colour(text_attribute);
+        m_display.print_text(verdict, LineEnd::line_end);
+        draw_resistor(m_display, 225, 200, body_attribute, band_1, band_2, E - 1);
+        return true;
+    }
+    m_display.clear_screen();
+    m_display.reset_palette();
+    return false;
+}
+
+bool Pellatch::check_resistance_answer()
+{
+    constexpr int entry_row = 11;
+    constexpr int entry_column = 57;
+    constexpr std::string_view entry_blanks = "                        "; // the whole field, to column 80
+    std::string answer;
+    for (;;) {
+        m_display.move_cursor(entry_row, entry_column);
+        m_display.set_colour(entry_attribute);
+        answer = m_display.read_line(" ");
+        if (answer.find_first_not_of(digits) == std::string::npos) break;
+        m_display.beep();
+        m_display.move_cursor(entry_row, entry_column);
+        m_display.print_text(entry_blanks);
+    }
+    return text_to_number(answer) == double(R);
+}
+
+bool Pellatch::check_colour_answer()
+{
+    int keys[3];
+    for (int& key : keys) {
+        key = key_value();
+        m_display.set_colour(key + 1);
+        m_display.print_text(colour_block);
+    }
+    return keys[0] == band_1 - 1 && keys[1] == band_2 - 1 && keys[2] == E - 2;
+}
+
+bool Pellatch::continue_prompt()
+{
+    int q = 0;
+    for (;;) {
+        m_display.set_colour(text_attribute);
+        m_display.move_cursor(18, 20);
+        m_display.print_text(continue_prompt_text, LineEnd::line_end);
+        q = key_value();
+        if (q >= 1 && q <= 2) break;
+        m_display.beep();
+    }
+    if (q == 1 && (last_mode == 1 || last_mode == 2)) {
+        choice = last_mode;
+        last_mode = 0;
+        return true;
+    }
+    erase_work_area();
+    return false;
+}
+
+void Pellatch::happy_tune()
+{
+    m_display.play_tune(happy_tune_text);
+}
+
+} // namespace drills

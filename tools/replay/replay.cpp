@@ -1,0 +1,204 @@
+// drill-replay: runs one drill headless from a key script on a virtual clock and writes the
+// screen (PNG, text), the sound (WAV) and a log of sounds, waits and keys (JSON Lines).
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drill_list.h"
+#include "services/backends/headless/files.h"
+#include "services/backends/headless/headless.h"
+#include "services/backends/headless/screen_text.h"
+#include "services/display.h"
+
+namespace drills {
+namespace {
+
+constexpr std::string_view usage = R"(usage: drill-replay NAME [options]
+  --clock S          clock at the start, seconds since midnight (default 43200)
+  --keys SCRIPT      keys pressed, in order: characters as typed on a US keyboard, and
+                     {Enter} {Backspace} {Esc} {Tab} {F1} {CapsLock} {Wait N}
+  --keys-file FILE   the key script from a file
+  --png FILE         the shown page at the end, 640 x 350 RGB
+  --shots DIR        the shown page each time the drill waits for a key or a line
+  --text FILE        the text on the shown page at the end, 25 lines of 80 characters
+  --events FILE      sounds, waits, keys and F1 presses as JSON Lines
+  --wav FILE         the whole sound track, mono 16-bit PCM at 44100 Hz
+  --max-seconds S    stop after S seconds of the drill's clock (default 3600)
+)";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    std::string drill;
+    double clock = 43200;
+    std::optional<std::string> keys;
+    std::optional<std::string> keys_file;
+    std::optional<std::string> png;
+    std::optional<std::string> shots;
+    std::optional<std::string> text;
+    std::optional<std::string> events;
+    std::optional<std::string> wav;
+    double max_seconds = 3600;
+};
+
+double parse_seconds(std::string_view option, std::string_view text, double upper_limit)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0) || !(value < upper_limit))
+        throw UsageError(std::string(option) + " needs a number of seconds from 0, got '" + std::string(text) + "'");
+    return value;
+}
+
+Options parse_options(int argc, char** argv)
+{
+    Options options;
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (!argument.starts_with("--")) {
+            if (!options.drill.empty()) throw UsageError("more than one drill name: '" + std::string(argument) + "'");
+            options.drill = argument;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) throw UsageError(std::string(argument) + " needs a value");
+        std::string_view value = arguments[++i];
+        auto text = [value] { return std::optional<std::string>(std::string(value)); };
+        if (argument == "--clock") options.clock = parse_seconds(argument, value, 86400);
+        else if (argument == "--max-seconds") options.max_seconds = parse_seconds(argument, value, INFINITY);
+        else if (argument == "--keys") options.keys = text();
+        else if (argument == "--keys-file") options.keys_file = text();
+        else if (argument == "--png") options.png = text();
+        else if (argument == "--shots") options.shots = text();
+        else if (argument == "--text") options.text = text();
+        else if (argument == "--events") options.events = text();
+        else if (argument == "--wav") options.wav = text();
+        else throw UsageError("unknown option " + std::string(argument));
+    }
+    if (options.drill.empty()) throw UsageError("no drill name given");
+    if (options.keys && options.keys_file) throw UsageError("give --keys or --keys-file, not both");
+    return options;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError("cannot read " + path);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool write_lines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : lines)
+        out << line << '\n';
+    return bool(out.flush());
+}
+
+std::string seconds_text(double seconds)
+{
+    double rounded = std::round(seconds * 1000) / 1000;
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded);
+    (void)error;
+    return std::string(buffer, end);
+}
+
+const DrillEntry* find_drill(std::string_view name)
+{
+    for (const DrillEntry& entry : drill_list)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+std::string known_drills()
+{
+    std::string names;
+    for (const DrillEntry& entry : drill_list)
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names.empty() ? "none" : names;
+}
+
+int replay(const Options& options)
+{
+    const DrillEntry* drill = find_drill(options.drill);
+    if (!drill) {
+        std::cerr << "drill-replay: no drill named '" << options.drill << "' (known: " << known_drills() << ")\n";
+        return 2;
+    }
+
+    HeadlessOptions headless;
+    headless.clock = options.clock;
+    headless.max_seconds = options.max_seconds;
+    if (options.keys) headless.keys = parse_key_script(*options.keys);
+    if (options.keys_file) headless.keys = parse_key_script(read_file(*options.keys_file));
+    HeadlessBackend backend(std::move(headless));
+
+    std::vector<std::string> failures;
+    if (options.shots) {
+        std::error_code error;
+        std::filesystem::create_directories(*options.shots, error);
+        if (error) throw UsageError("cannot make the folder " + *options.shots + ": " + error.message());
+        backend.on_input_wait([&, shot = 0](const Frame& frame) mutable {
+            char name[16];
+            std::snprintf(name, sizeof name, "%04d.png", ++shot);
+            std::string path = (std::filesystem::path(*options.shots) / name).string();
+            if (!write_png(path, frame)) failures.push_back(path);
+        });
+    }
+
+    Display display(backend);
+    std::string ending = "ended";
+    try {
+        drill->run(display);
+    } catch (const StopRun& stop) {
+        ending = stop.why;
+    }
+
+    if (options.png && !write_png(*options.png, display.shown_frame())) failures.push_back(*options.png);
+    if (options.text && !write_lines(*options.text, screen_text(display.shown_page())))
+        failures.push_back(*options.text);
+    if (options.events && !write_lines(*options.events, backend.events())) failures.push_back(*options.events);
+    if (options.wav && !write_wav(*options.wav, backend.sound_track())) failures.push_back(*options.wav);
+    for (const std::string& path : failures)
+        std::cerr << "drill-replay: cannot write " << path << '\n';
+
+    std::cout << ending << " after " << seconds_text(backend.now()) << " s" << std::endl;
+    return failures.empty() ? 0 : 1;
+}
+
+} // namespace
+} // namespace drills
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+            std::cout << drills::usage;
+            return 0;
+        }
+        return drills::replay(drills::parse_options(argc, argv));
+    } catch (const drills::UsageError& error) {
+        std::cerr << "drill-replay: " << error.what() << "\n" << drills::usage;
+        return 2;
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "drill-replay: " << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "drill-replay: " << error.what() << '\n';
+        return 1;
+    }
+}
