@@ -10,7 +10,7 @@ using Kind = KeyEvent::Kind;
 TEST(KeyScript, CharactersNamesAndWaits)
 {
     auto keys = parse_key_script("1y{Enter}{Wait 2.5}{F1}\n{Backspace}{Esc}{Tab}{CapsLock}{Wait 1}{Wait 1}Y");
-    ASSERT_EQ(keys.size(), 10u);
+    ASSERT_EQ(keys.size(), 9u);
     EXPECT_EQ(keys[0].event.character, '1');
     EXPECT_EQ(keys[1].event.character, 'y');
     EXPECT_EQ(keys[2].event.kind, Kind::enter);
@@ -21,9 +21,8 @@ TEST(KeyScript, CharactersNamesAndWaits)
     EXPECT_EQ(keys[5].event.kind, Kind::escape);
     EXPECT_EQ(keys[6].event.kind, Kind::tab);
     EXPECT_EQ(keys[7].event.kind, Kind::caps_lock);
-    EXPECT_EQ(keys[8].event.kind, Kind::caps_lock);
-    EXPECT_EQ(keys[9].event.character, 'Y');
-    EXPECT_DOUBLE_EQ(*keys[9].wait, 2);
+    EXPECT_EQ(keys[8].event.character, 'Y');
+    EXPECT_DOUBLE_EQ(*keys[8].wait, 2); // waits add up
 }
 
 TEST(KeyScript, RefusesWhatItCannotRead)
