@@ -82,7 +82,8 @@ void Pellatch::show_menu()
 
 void Pellatch::erase_work_area()
 {
-    m_display.draw_line(1, 135, 550, 340, 0, LineShape::filled_box);
+    // To the right edge, so that a long typed resistance cannot outlive its problem.
+    m_display.draw_line(1, 135, 639, 340, 0, LineShape::filled_box);
 }
 
 void Pellatch::new_problem()
