@@ -3,6 +3,8 @@
 // wall clock, so a device that starts late makes them wait for it.
 #include "services/backends/desktop/speaker.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -15,6 +17,20 @@ constexpr double close_after = 1.0;     // seconds of silence before the device 
 constexpr double stall_after = 1.0;     // seconds without a callback while sound is due
 
 const auto program_start = std::chrono::steady_clock::now();
+
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+// Where there is no sound card alsa-lib prints a screenful of its own complaints; the one
+// line of go_silent says it instead. SDL loads alsa-lib itself, so it is looked up, not linked.
+void quiet_alsa()
+{
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set_handler(ignore_alsa_message);
+    dlclose(alsa);
+}
 
 } // namespace
 
@@ -91,6 +107,7 @@ void Speaker::fill(void* self, Uint8* stream, int bytes)
 bool Speaker::open_device()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    quiet_alsa();
     SDL_AudioSpec wanted{};
     wanted.freq = sample_rate;
     wanted.format = AUDIO_S16SYS;
