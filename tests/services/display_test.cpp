@@ -136,7 +136,7 @@ TEST(DisplayKeys, CapsLockWithAndWithoutShift)
     const Case cases[] = {
         {"aA1", false, "aA1"},
         {"aA1", true, "Aa1"},
-        {"a{CapsLock}aA", true, "Aaa"},
+        {"a{CapsLock}aA", true, "AaA"},
         {"a{CapsLock}a", false, "aA"},
     };
     for (const Case& c : cases) {
