@@ -135,7 +135,7 @@ TEST_F(ReplayTool, WritesWhatTheStudentSawAndHeard)
     std::vector<std::string> shots;
     for (const auto& entry : fs::directory_iterator(folder / "shots")) shots.push_back(entry.path().filename());
     std::sort(shots.begin(), shots.end());
-    EXPECT_EQ(shots, (std::vector<std::string>{"0001.png", "0002.png", "0003.png"}));
+    EXPECT_EQ(shots, (std::vector<std::string>{"0001.png", "0002.png", "0003.png", "0004.png"}));
 }
 
 TEST_F(ReplayTool, SameClockAndKeysGiveTheSameRun)
