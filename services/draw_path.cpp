@@ -91,7 +91,7 @@ std::optional<Step> direction(char letter)
 
 int clamp_position(double value)
 {
-    return static_cast<int>(std::clamp(std::round(value), -32768.0, 32767.0)); // pen positions are 16-bit
+    return static_cast<int>(std::clamp(value, -32768.0, 32767.0)); // pen positions are 16-bit
 }
 
 class Interpreter {
@@ -171,7 +171,8 @@ private:
             y = units_y * cosine - units_x * sine;
         }
         const double pixels_per_unit = m_state.scale / 4.0;
-        move_to(clamp_position(m_state.x + x * pixels_per_unit), clamp_position(m_state.y + y * pixels_per_unit));
+        move_to(clamp_position(m_state.x + std::round(x * pixels_per_unit)),
+                clamp_position(m_state.y + std::round(y * pixels_per_unit)));
     }
 
     void move_to(int x, int y)
