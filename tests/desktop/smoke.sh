@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Smoke test of the desktop backend with the real colour-code drill in a private X desktop:
+# the title panel and the menu in their colours at their places, full screen and a window
+# with Alt+Enter, "3" ends the program with status 0, closing the window or SIGTERM during a
+# wait ends it with status 0, and no display gives one line and status 1.
+#   smoke.sh PATH/TO/pellatch
+set -euo pipefail
+program=${1:?usage: smoke.sh PATH/TO/pellatch}
+[ -x "$program" ] || { echo "FAIL: $program is not a program" >&2; exit 1; }
+source "$(dirname "$0")/x_session.sh"
+
+# 0xRRGGBB of a display colour number 0-63 (bits 0-2 add 0xAA of blue, green, red; bits 3-5 0x55).
+colour_hex() {
+    local c=$1
+    printf '%02X%02X%02X' $(((c >> 2 & 1) * 0xAA + (c >> 5 & 1) * 0x55)) \
+        $(((c >> 1 & 1) * 0xAA + (c >> 4 & 1) * 0x55)) $(((c & 1) * 0xAA + (c >> 3 & 1) * 0x55))
+}
+
+# The drill's palette: attribute -> colour number; 15 keeps its default, bright white.
+palette=(46 32 20 44 52 62 2 25 21 7 63 56 60 61 62 63)
+attribute_hex() { colour_hex "${palette[$1]}"; }
+
+# Where logical pixel (x, y) lands in a screenshot of the given size: the largest centred
+# 4:3 box, each logical pixel at box_x + floor((x + 0.5) * box_w / 640).
+set_box() {
+    local width=$1 height=$2
+    if ((width * 3 >= height * 4)); then
+        box_h=$height box_w=$((height * 4 / 3))
+    else
+        box_w=$width box_h=$((width * 3 / 4))
+    fi
+    box_x=$(((width - box_w) / 2)) box_y=$(((height - box_h) / 2))
+}
+map_x() { echo $((box_x + ((2 * $1 + 1) * box_w) / 1280)); }
+map_y() { echo $((box_y + ((2 * $1 + 1) * box_h) / 700)); }
+
+failures=()
+check() { # what, expected, found
+    [ "$2" = "$3" ] || failures+=("$1: expected $2, found $3")
+}
+
+# Each point: "x y attribute what".
+title_points=(
+    "10 75 11 title panel, left"
+    "600 118 11 title panel, right"
+    "320 4 15 title frame, top"
+    "4 60 15 title frame, left"
+    "635 60 15 title frame, right"
+    "320 131 15 title frame, bottom"
+    "350 90 9 sample resistor body"
+    "245 90 5 sample resistor first band (yellow)"
+    "275 90 8 sample resistor second band (violet)"
+    "305 90 3 sample resistor third band (red)"
+    "320 300 0 background under the menu"
+    "600 170 0 background right of the menu"
+)
+for k in 1 2 3 4 5 6 7 8 9 10; do
+    title_points+=("$((20 + 63 * (k - 1) + 12)) 52 $k colour swatch $k")
+done
+
+# Each region: "x1 y1 x2 y2 attribute what": text in that attribute on the background.
+menu_regions=(
+    "168 140 311 153 3 ENTER YOUR CHOICE: (row 11, column 22)"
+    "152 168 191 209 3 menu numbers 1 ) 2 ) 3 ) (rows 13-15, columns 20-24)"
+    "192 168 495 209 1 menu texts (rows 13-15 from column 25)"
+)
+
+# check_picture FILE: checks the title panel and the menu in the screenshot, into failures.
+check_picture() {
+    local file=$1 size width height format="" point x y attribute what
+    size=$(timeout 10 identify -format '%w %h' "$file")
+    read -r width height <<<"$size"
+    set_box "$width" "$height"
+    for point in "${title_points[@]}"; do
+        read -r x y attribute what <<<"$point"
+        format+="%[hex:p{$(map_x "$x"),$(map_y "$y")}] "
+    done
+    if ((box_y > 0)); then format+="%[hex:p{$((width / 2)),$((box_y / 2))}] "; fi
+    if ((box_x > 0)); then format+="%[hex:p{$((box_x / 2)),$((height / 2))}] "; fi
+    local found
+    read -r -a found <<<"$(timeout 10 convert "$file" -format "$format" info:)"
+    local i=0
+    for point in "${title_points[@]}"; do
+        read -r x y attribute what <<<"$point"
+        check "$what at ($x, $y)" "$(attribute_hex "$attribute")" "${found[i]:-none}"
+        i=$((i + 1))
+    done
+    if ((box_y > 0 || box_x > 0)); then check "black letterbox outside the 4:3 box" 000000 "${found[i]:-none}"; fi
+
+    local region x1 y1 x2 y2 colours text_hex background_hex
+    background_hex=$(attribute_hex 0)
+    for region in "${menu_regions[@]}"; do
+        read -r x1 y1 x2 y2 attribute what <<<"$region"
+        text_hex=$(attribute_hex "$attribute")
+        local left top
+        left=$(map_x "$x1") top=$(map_y "$y1")
+        colours=$(timeout 10 convert "$file" -crop "$(($(map_x "$x2") - left + 1))x$(($(map_y "$y2") - top + 1))+$left+$top" \
+            +repage -unique-colors -depth 8 txt:- | awk 'NR > 1 { sub("#", "", $3); print $3 }' | sort | tr '\n' ' ')
+        check "colours of $what" "$(printf '%s\n' "$background_hex" "$text_hex" | sort | tr '\n' ' ')" "$colours"
+    done
+}
+
+report() { # what was tested; exits on failures
+    if [ ${#failures[@]} -gt 0 ]; then
+        echo "FAIL: $1" >&2
+        printf '  %s\n' "${failures[@]}" >&2
+        exit 1
+    fi
+    echo "ok: $1"
+}
+
+# wait_for_menu WINDOW FILE: screenshots until the menu is on show (10 s at most).
+wait_for_menu() {
+    local until=$((SECONDS + 10))
+    while :; do
+        screenshot "$1" "$2"
+        failures=()
+        check_picture "$2"
+        [ ${#failures[@]} -eq 0 ] || ((SECONDS >= until)) && return 0
+        sleep 0.2
+    done
+}
+
+# window_size WINDOW: width x height, as X reports it.
+window_size() {
+    timeout 5 xdotool getwindowgeometry "$1" | awk '/Geometry/ { print $2 }'
+}
+
+# wait_for_size WINDOW SIZE: waits up to 5 s for the window to take that size.
+wait_for_size() {
+    local i size=""
+    for ((i = 0; i < 50; i++)); do
+        size=$(window_size "$1")
+        [ "$size" = "$2" ] && return 0
+        sleep 0.1
+    done
+    failures+=("window size: expected $2, found ${size:-none}")
+}
+
+start_x_session
+shot=$x_dir/shot.png
+full_size="${x_width}x${x_height}"
+
+# 1. Full screen at start, the title panel and the menu.
+start_drill "$program"
+window=$(drill_window pellatch)
+wait_for_menu "$window" "$shot"
+[ "$(window_size "$window")" = "$full_size" ] || failures+=("full screen at start: window is $(window_size "$window"), screen $full_size")
+report "full screen at start with the title panel and the menu in their colours"
+
+# 2. Alt+Enter gives a 960 x 720 window, and again full screen.
+timeout 5 xdotool key alt+Return
+wait_for_size "$window" 960x720
+report "Alt+Enter gives a window"
+wait_for_menu "$window" "$shot"
+report "the window shows the picture in its 4:3 box"
+timeout 5 xdotool key alt+Return
+wait_for_size "$window" "$full_size"
+wait_for_menu "$window" "$shot"
+report "Alt+Enter again gives full screen, picture intact"
+
+# 3. "3" ends the program with status 0.
+timeout 5 xdotool key 3
+wait_for_exit 10
+check "exit status after 3" 0 "$drill_status"
+report "3 ends the program with status 0"
+
+# 4. Closing the window while the drill waits for a key ends it with status 0.
+start_drill "$program"
+window=$(drill_window pellatch)
+wait_for_menu "$window" "$shot"
+timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
+timeout 5 xdotool key alt+F4
+wait_for_exit 10
+check "exit status after closing the window" 0 "$drill_status"
+report "closing the window during a wait ends the program with status 0"
+
+# 5. SIGTERM while the drill waits ends it with status 0.
+start_drill "$program"
+window=$(drill_window pellatch)
+wait_for_menu "$window" "$shot"
+kill -TERM "$(pgrep -P "$drill_pid" | head -n 1)"
+wait_for_exit 10
+check "exit status after SIGTERM" 0 "$drill_status"
+report "SIGTERM during a wait ends the program with status 0"
+
+# 6. No display: one line on stderr and status 1, at once.
+status=0
+errors=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$program" 2>&1 >/dev/null) || status=$?
+check "exit status without a display" 1 "$status"
+[[ "$errors" =~ ^pellatch:\ cannot\ open\ a\ window:\ [^$'\n']+$ ]] || failures+=("message without a display: '$errors'")
+report "no display: one line on stderr, status 1"
+
+echo "desktop smoke test: all passed"
