@@ -8,6 +8,7 @@ set -euo pipefail
 program=${1:?usage: smoke.sh PATH/TO/pellatch}
 [ -x "$program" ] || { echo "FAIL: $program is not a program" >&2; exit 1; }
 source "$(dirname "$0")/x_session.sh"
+unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION # test the defaults
 
 # 0xRRGGBB of a display colour number 0-63 (bits 0-2 add 0xAA of blue, green, red; bits 3-5 0x55).
 colour_hex() {

@@ -44,7 +44,7 @@ start_x_session() {
     x_dir=$(mktemp -d)
     export XDG_CONFIG_HOME=$x_dir/config XDG_CACHE_HOME=$x_dir/cache XDG_RUNTIME_DIR=$x_dir/runtime
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-    unset WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
     Xvfb -displayfd 3 -screen 0 "${x_width}x${x_height}x24" -nolisten tcp -noreset \
         3>"$x_dir/display" >"$x_dir/xvfb.log" 2>&1 &
