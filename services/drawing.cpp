@@ -136,6 +136,14 @@ double outline_angle(int offset_x, int offset_y_up, double rx, double ry)
     return angle < 0 ? angle + two_pi : angle;
 }
 
+// The first border pixel at or after `from` in a row, or `to` + 1 when there is none up to `to`.
+int next_border(const std::uint8_t* line, int from, int to, std::uint8_t border)
+{
+    if (from > to) return from;
+    const void* found = std::memchr(line + from, border, static_cast<std::size_t>(to - from + 1));
+    return found ? static_cast<int>(static_cast<const std::uint8_t*>(found) - line) : to + 1;
+}
+
 } // namespace
 
 void set_pixel(Page& page, int x, int y, int attribute)
@@ -167,17 +175,19 @@ void draw_line(Page& page, int x1, int y1, int x2, int y2, int attribute, LineSh
     }
 }
 
+
 // Scanline fill: each popped seed grows into the whole horizontal run of non-border pixels
 // around it, and the runs above and below that touch it are pushed as new seeds. A separate
 // mark per pixel tells what is done, because the region may already hold the fill attribute.
+// The runs are found with memchr, so an open area costs little more than writing it.
 void fill_area(Page& page, int x, int y, int fill, int border)
 {
-    if (!on_screen(x, y) || page[pixel_index(x, y)] == border) return;
+    const auto border_byte = static_cast<std::uint8_t>(border);
+    if (!on_screen(x, y) || page[pixel_index(x, y)] == border_byte) return;
     std::vector<std::uint8_t> done(page.size(), 0);
     std::vector<std::pair<int, int>> seeds;
-    seeds.reserve(2 * screen_height);
+    seeds.reserve(4 * screen_height);
     seeds.emplace_back(x, y);
-    const std::uint8_t border_byte = static_cast<std::uint8_t>(border);
 
     auto push_runs = [&](int row, int left, int right) {
         if (row < 0 || row >= screen_height) return;
@@ -188,7 +198,7 @@ void fill_area(Page& page, int x, int y, int fill, int border)
             while (column <= right && line[column] == border_byte) ++column;
             if (column > right) break;
             if (!marks[column]) seeds.emplace_back(column, row);
-            while (column <= right && line[column] != border_byte) ++column;
+            column = next_border(line, column, right, border_byte);
         }
     };
 
@@ -200,8 +210,7 @@ void fill_area(Page& page, int x, int y, int fill, int border)
         std::uint8_t* line = page.data() + row_start;
         int left = seed_x;
         while (left > 0 && line[left - 1] != border_byte) --left;
-        int right = seed_x;
-        while (right < screen_width - 1 && line[right + 1] != border_byte) ++right;
+        const int right = next_border(line, seed_x, screen_width - 1, border_byte) - 1;
         const auto length = static_cast<std::size_t>(right - left + 1);
         std::memset(line + left, fill, length);
         std::memset(done.data() + row_start + left, 1, length);

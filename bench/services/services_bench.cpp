@@ -1,0 +1,102 @@
+// Timings of the display services where a drill spends its time: a flood fill of the whole
+// screen, the longest circuit draw string, a screen full of text, and turning a page into
+// RGBA for a backend.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/backends/headless/headless.h"
+#include "services/display.h"
+#include "services/draw_path.h"
+#include "services/drawing.h"
+#include "services/screen.h"
+
+using namespace drills;
+
+namespace {
+
+// The series-parallel drill's sixth circuit with its battery: 1019 characters in one call.
+std::string longest_circuit()
+{
+    const std::string zigzag_v = "C8M+2,+2M-6,+3M+6,+3M-6,+3M+6,+3M-6,+3M+6,+3M-2,+2";
+    const std::string leg_r3 = "C8D8" + zigzag_v + "D8" + zigzag_v + "D8" + zigzag_v + "D8";
+    const std::string leg_r3_thick = leg_r3 + "BR1BU98" + leg_r3 + "BR1BU98" + leg_r3;
+    const std::string leg_short = "D22" + zigzag_v + "D22";
+    const std::string leg_short_thick = leg_short + "BR1BU66" + leg_short + "BR1BU66" + leg_short;
+    const std::string side_tap =
+        "BM310,85NR80BD1R80ND5BL1ND5BD5" + zigzag_v + "BU22BR1" + zigzag_v + "BR1BU22" + zigzag_v;
+    const std::string side_return = "BL1ND7BL1D7BM178,120NR290BD1R290";
+    const std::string battery = "C8ND46BL1D46BL20R40BD1BL40R40BL20BD6BL10R20BD1BL20R20BL10ND45BL1D45";
+    const std::string wire_130 = "NR130BD1R130";
+    return "BM180,20" + battery + "BM180,20" + wire_130 + "BL2" + leg_r3_thick + "BU65NR160BD1R160BL2" +
+           leg_short_thick + side_tap + side_return;
+}
+
+void flood_fill_whole_screen(benchmark::State& state)
+{
+    auto page = std::make_unique<Page>();
+    page->fill(0);
+    for (auto _ : state) {
+        fill_area(*page, 320, 175, 5, 15);
+        benchmark::DoNotOptimize(page->data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * screen_width * screen_height);
+}
+BENCHMARK(flood_fill_whole_screen)->Unit(benchmark::kMicrosecond);
+
+void longest_draw_string(benchmark::State& state)
+{
+    const std::string commands = longest_circuit();
+    if (commands.size() != 1019) {
+        state.SkipWithError("the circuit string is not 1019 characters long");
+        return;
+    }
+    auto page = std::make_unique<Page>();
+    page->fill(2);
+    for (auto _ : state) {
+        PathState pen;
+        draw_path(*page, pen, commands);
+        benchmark::DoNotOptimize(page->data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(commands.size()));
+}
+BENCHMARK(longest_draw_string)->Unit(benchmark::kMicrosecond);
+
+void full_screen_of_text(benchmark::State& state)
+{
+    HeadlessBackend backend(HeadlessOptions{});
+    Display display(backend);
+    display.open_screen(0, 0);
+    std::string line;
+    for (int column = 0; column < text_columns; ++column) line += static_cast<char>('!' + (column * 7) % 90);
+    for (auto _ : state) {
+        for (int row = 1; row <= text_rows; ++row) {
+            display.set_colour(1 + row % 15);
+            display.move_cursor(row, 1);
+            display.print_text(line);
+        }
+        benchmark::DoNotOptimize(display.shown_page().data());
+    }
+    state.SetItemsProcessed(state.iterations() * text_rows * text_columns);
+}
+BENCHMARK(full_screen_of_text)->Unit(benchmark::kMicrosecond);
+
+void page_to_rgba_conversion(benchmark::State& state)
+{
+    auto page = std::make_unique<Page>();
+    for (std::size_t i = 0; i < page->size(); ++i) (*page)[i] = static_cast<std::uint8_t>((i / 7) % 16);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(screen_width) * screen_height * 4);
+    for (auto _ : state) {
+        page_to_rgba(Frame{*page, default_palette}, rgba.data());
+        benchmark::DoNotOptimize(rgba.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(rgba.size()));
+}
+BENCHMARK(page_to_rgba_conversion)->Unit(benchmark::kMicrosecond);
+
+} // namespace
