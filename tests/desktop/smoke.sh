@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Smoke test of the desktop backend with the real colour-code drill in a private X desktop:
 # the title panel and the menu in their colours at their places, full screen and a window
-# with Alt+Enter, "3" ends the program with status 0, closing the window or SIGTERM during a
-# wait ends it with status 0, and no display gives one line and status 1.
+# with Alt+Enter, the 4:3 box at any window size, "3" ends the program with status 0,
+# closing the window or SIGTERM during a wait ends it with status 0, and no display gives
+# one line and status 1.
 #   smoke.sh PATH/TO/pellatch
 set -euo pipefail
 program=${1:?usage: smoke.sh PATH/TO/pellatch}
@@ -155,6 +156,10 @@ wait_for_size "$window" 960x720
 report "Alt+Enter gives a window"
 wait_for_menu "$window" "$shot"
 report "the window shows the picture in its 4:3 box"
+timeout 5 xdotool windowsize "$window" 1000 500
+wait_for_size "$window" 1000x500
+wait_for_menu "$window" "$shot"
+report "a wide window keeps the picture in its 4:3 box, black at the sides"
 timeout 5 xdotool key alt+Return
 wait_for_size "$window" "$full_size"
 wait_for_menu "$window" "$shot"
