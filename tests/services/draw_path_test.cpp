@@ -485,3 +485,65 @@ TEST(ParallelCircuit, TurnedArrowPointsLeftAndIsFilled)
     EXPECT_EQ(bounds_of(target->page, 0), (Box{155, 16, 186, 26}));
     EXPECT_EQ(target->at(186, 21), 0);
 }
+
+// The Ohm's-law title: letter outlines at scale 8, then flood strings that reach into each
+// letter with scaled relative moves and absolute ones. A fill that missed its letter or found a
+// gap in an outline would spread beyond the letters.
+TEST(FormulaLetters, FloodsStayInsideTheirLetters)
+{
+    const std::string letter_e = "C15U10R10D2L8D2R6D2L6D2R8D2L10";
+    const std::string letter_i = "C15U2R4U6L4U2R10D2L4D6R4D2L10";
+    const std::string letter_r = "C15U10R9F1D4G1L3F4L2H4L2D4L2BU6BR2U2R6D2L6BL2BD6";
+    struct Formula {
+        std::string outline;
+        int start_x;
+        const char* fills;
+        int attribute;
+    };
+    const Formula formulas[3] = {
+        {letter_i + "BR17BU5R5BD2L5BU1BR12NR23BR6BU3" + letter_e + "BD16" + letter_r, 45, "BM46,49P8,15BR40P8,15BU16P8,15", 8},
+        {letter_e + "BR17BU5R5BD2L5BU1BR11BD4" + letter_i + "BR15" + letter_r, 257, "BM258,40P2,15BR32P2,15BR12P2,15", 2},
+        {letter_r + "BR17BU5R5BD2L5BU1BR12NR23BR6BU3" + letter_e + "BD16" + letter_i, 482, "BM483,49P3,15BR40P3,15BU16P3,15", 3},
+    };
+    for (const Formula& formula : formulas) {
+        auto target = std::make_unique<GuardedPage>();
+        PathState state = pen_at(formula.start_x, 50);
+        draw_path(target->page, state, "S8" + formula.outline);
+        const Box letters = bounds_of(target->page, 15);
+        draw_path(target->page, state, formula.fills);
+        const Box filled = bounds_of(target->page, formula.attribute);
+        EXPECT_GE(filled.left, letters.left) << formula.fills;
+        EXPECT_LE(filled.right, letters.right) << formula.fills;
+        EXPECT_GE(filled.top, letters.top) << formula.fills;
+        EXPECT_LE(filled.bottom, letters.bottom) << formula.fills;
+        // Each of the three floods found a letter: more than one letter's worth of fill.
+        EXPECT_GT(count_of(target->page, formula.attribute), 3 * 40) << formula.fills;
+        EXPECT_EQ(target->at(0, 0), 0);
+    }
+}
+
+// The series-circuit drawing: offsets with M and diagonal counts at scale 4, in attribute 0
+// on a white page.
+TEST(SeriesCircuit, WiresPlatesAndZigzagsWhereTheyBelong)
+{
+    auto target = std::make_unique<GuardedPage>();
+    target->page.fill(15);
+    PathState state;
+    draw_path(target->page, state,
+              "C0BM232,35D20BD19D22BL27R54BL27BD7BL13R26BL14D22R1"
+              "C0BM232,35R55E4F8E8F8E8F8E8F4R55"
+              "D26M+4,+4M-10,+5M+10,+5M-10,+5M+10,+5M-10,+5M+10,+5M-4,+4D26"
+              "L55G4H8G8H8G8H8G8H4L55");
+    EXPECT_EQ(bounds_of(target->page, 0), (Box{205, 31, 402, 129}));
+    for (int y = 35; y <= 55; ++y) EXPECT_EQ(target->at(232, y), 0) << y; // left wire above the ammeter gap
+    for (int y = 56; y <= 73; ++y) EXPECT_EQ(target->at(232, y), 15) << y;
+    for (int x = 205; x <= 259; ++x) EXPECT_EQ(target->at(x, 96), 0) << x; // long plate
+    for (int x = 219; x <= 245; ++x) EXPECT_EQ(target->at(x, 103), 0) << x; // short plate
+    EXPECT_EQ(target->at(218, 103), 15);
+    EXPECT_EQ(target->at(246, 103), 15);
+    for (int y = 35; y <= 61; ++y) EXPECT_EQ(target->at(398, y), 0) << y; // right wire down to R2
+    for (int y = 99; y <= 125; ++y) EXPECT_EQ(target->at(398, y), 0) << y;
+    for (int x = 232; x <= 287; ++x) EXPECT_EQ(target->at(x, 125), 0) << x; // bottom wire, left of R3
+    EXPECT_EQ(state.x, 232);
+    EXPECT_EQ(state.y, 125);
+}
