@@ -105,6 +105,10 @@ DesktopBackend::DesktopBackend(const std::string& title)
     SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(m_window, 160, 120);
     SDL_StartTextInput();
+    // The drills read only the keyboard; dropping the rest keeps the queue to what matters.
+    for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                        SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
+        SDL_EventState(type, SDL_IGNORE);
     SDL_PumpEvents();
     m_initial_caps_lock = m_caps_lock = (SDL_GetModState() & KMOD_CAPS) != 0;
     const char* trace = std::getenv("DRILLS_TRACE_FIRST_FRAME");
@@ -143,6 +147,7 @@ void DesktopBackend::show()
         SDL_RenderCopy(m_renderer, m_texture, nullptr, &box);
     }
     SDL_RenderPresent(m_renderer);
+    m_show_again = false;
 }
 
 std::optional<KeyEvent> DesktopBackend::wait_event(double deadline, WaitKind)
@@ -151,6 +156,7 @@ std::optional<KeyEvent> DesktopBackend::wait_event(double deadline, WaitKind)
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
+        if (m_show_again) show();
         if (!m_keys.empty()) {
             KeyEvent key = m_keys.front();
             m_keys.pop_front();
@@ -177,7 +183,7 @@ void DesktopBackend::handle(const SDL_Event& event)
             throw StopRun{"window closed"};
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            show();
+            m_show_again = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             m_caps_lock = (SDL_GetModState() & KMOD_CAPS) != 0;
@@ -239,7 +245,7 @@ void DesktopBackend::toggle_full_screen()
 {
     bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    show();
+    m_show_again = true;
 }
 
 double DesktopBackend::seconds_since_midnight()

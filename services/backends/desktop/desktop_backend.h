@@ -47,6 +47,7 @@ private:
     SDL_Texture* m_texture = nullptr;
     std::vector<std::uint8_t> m_rgba;
     bool m_have_frame = false;
+    bool m_show_again = false; // exposed or resized: show the last frame once the events are read
     std::deque<KeyEvent> m_keys;
     bool m_initial_caps_lock = false;
     bool m_caps_lock = false; // the host's Caps Lock as the events so far have left it
