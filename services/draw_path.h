@@ -17,8 +17,12 @@ struct PathState {
     int angle = 0;      // `TA`: degrees counter-clockwise
 };
 
-// Runs the commands on the page. A malformed string never crashes and never draws
-// outside the page: what cannot be read is skipped.
+// Runs the commands on the page. Direction moves and M with a sign before x are offsets in
+// units: turned by the TA angle (counter-clockwise as seen on the screen), then scale / 4 pixels
+// a unit, rounded to the nearest pixel with halves away from zero. M x,y without that sign is a
+// point in pixels. Blanks and ';' are ignored, letters may be lower case. A malformed string
+// never crashes and never draws outside the page: what cannot be read is skipped, and the pen
+// stays within 16-bit coordinates.
 void draw_path(Page& page, PathState& state, std::string_view commands);
 
 } // namespace drills

@@ -36,8 +36,7 @@ void styled_horizontal_line(Page& page, int x1, int x2, int y, int attribute, st
     }
 }
 
-// Bresenham from (x1, y1) to (x2, y2), both ends included. Clipping is per pixel, so a line
-// whose ends lie far off the page still sets exactly the pixels of the whole line that fall on it.
+// Bresenham from (x1, y1) to (x2, y2), both ends included; pixels off the page are skipped.
 void bresenham(Page& page, int x1, int y1, int x2, int y2, int attribute)
 {
     const long long dx = std::llabs(static_cast<long long>(x2) - x1);
@@ -71,7 +70,8 @@ void line(Page& page, int x1, int y1, int x2, int y2, int attribute)
 {
     constexpr int margin = 4;
     constexpr int limit = 4 * screen_width;
-    const bool far = std::abs(x1) > limit || std::abs(x2) > limit || std::abs(y1) > limit || std::abs(y2) > limit;
+    auto far_off = [](int value) { return std::llabs(static_cast<long long>(value)) > limit; };
+    const bool far = far_off(x1) || far_off(x2) || far_off(y1) || far_off(y2);
     if (!far) {
         bresenham(page, x1, y1, x2, y2, attribute);
         return;
@@ -89,8 +89,11 @@ void line(Page& page, int x1, int y1, int x2, int y2, int attribute)
             t_high = std::min(t_high, t);
         return t_low <= t_high;
     };
-    if (!clip(-dx, x1 + margin) || !clip(dx, screen_width - 1 + margin - x1) || !clip(-dy, y1 + margin) ||
-        !clip(dy, screen_height - 1 + margin - y1))
+    const double left = x1 + double{margin};
+    const double right = screen_width - 1 + double{margin} - x1;
+    const double top = y1 + double{margin};
+    const double bottom = screen_height - 1 + double{margin} - y1;
+    if (!clip(-dx, left) || !clip(dx, right) || !clip(-dy, top) || !clip(dy, bottom))
         return;
     bresenham(page, static_cast<int>(std::lround(x1 + t_low * dx)), static_cast<int>(std::lround(y1 + t_low * dy)),
               static_cast<int>(std::lround(x1 + t_high * dx)), static_cast<int>(std::lround(y1 + t_high * dy)),
@@ -104,15 +107,8 @@ void line(Page& page, int x1, int y1, int x2, int y2, int attribute)
 // cannot leak through it.
 std::vector<std::pair<int, int>> quarter_ellipse(double rx, double ry)
 {
+    if (rx <= 0 || ry <= 0) return {{0, 0}};
     std::vector<std::pair<int, int>> points;
-    if (rx <= 0 || ry <= 0) {
-        points.emplace_back(static_cast<int>(std::lround(std::max(rx, 0.0))), 0);
-        if (ry > 0)
-            for (int y = 1; y <= std::lround(ry); ++y) points.emplace_back(0, y);
-        else
-            for (int x = static_cast<int>(std::lround(std::max(rx, 0.0))) - 1; x >= 0; --x) points.emplace_back(x, 0);
-        return points;
-    }
     const double diagonal = std::sqrt(rx * rx + ry * ry);
     const int turn_x = static_cast<int>(std::lround(rx * rx / diagonal));
     const int turn_y = static_cast<int>(std::lround(ry * ry / diagonal));
@@ -229,6 +225,10 @@ void draw_circle(Page& page, int centre_x, int centre_y, int radius, int attribu
     radius = std::min(radius, 4 * screen_width);
     const double rx = aspect < 1 ? radius : radius / aspect;
     const double ry = aspect < 1 ? radius * aspect : radius;
+    const long long reach = radius + 1;
+    if (centre_x + reach < 0 || centre_x - reach >= screen_width || centre_y + reach < 0 ||
+        centre_y - reach >= screen_height)
+        return; // nothing of it, radius lines included, can reach the page
 
     const bool start_spoke = start_angle < 0;
     const bool end_spoke = end_angle < 0;

@@ -547,3 +547,24 @@ TEST(SeriesCircuit, WiresPlatesAndZigzagsWhereTheyBelong)
     EXPECT_EQ(state.x, 232);
     EXPECT_EQ(state.y, 125);
 }
+
+TEST(DrawPath, RandomStringsNeverWriteOutsideThePage)
+{
+    const std::string alphabet = "UDLREFGHMBNCPTASudlr0123456789999+-,; x";
+    std::uint32_t random = 12345;
+    auto next = [&random] { return random = random * 1664525u + 1013904223u; };
+    auto target = std::make_unique<GuardedPage>();
+    PathState state;
+    for (int round = 0; round < 3000; ++round) {
+        std::string commands;
+        const int length = static_cast<int>(next() >> 26);
+        for (int i = 0; i < length; ++i) commands += alphabet[(next() >> 16) % alphabet.size()];
+        draw_path(target->page, state, commands);
+        ASSERT_TRUE(target->guards_intact()) << commands;
+        ASSERT_GE(state.x, -32768);
+        ASSERT_LE(state.x, 32767);
+        ASSERT_GE(state.attribute, 0);
+        ASSERT_LE(state.attribute, 15);
+        ASSERT_GE(state.scale, 1);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -397,6 +398,18 @@ TEST(Clipping, FarCoordinatesNeverWriteOutsideThePage)
     draw_circle(target->page, 320, 175, 10, 6, 0, full_turn, 0);
     draw_circle(target->page, 320, 175, 10, 6, 0, full_turn, -1);
     draw_circle(target->page, 320, 175, 10, 6, std::nan(""), 1e300, 1);
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    draw_line(target->page, least, least, most, most, 7, LineShape::line);
+    draw_line(target->page, least, 3, most, 3, 7, LineShape::line, 0x5555);
+    draw_line(target->page, least, least, most, most, 7, LineShape::box);
+    draw_line(target->page, least, least, most, most, 7, LineShape::filled_box);
+    draw_circle(target->page, most, least, most, 7, -1, -2, 1e300);
+    fill_area(target->page, least, most, 1, 2);
+    const Block block = save_block(target->page, least, least, most, most);
+    EXPECT_EQ(block.width, screen_width);
+    for (auto [x, y] : {std::pair{least, least}, {most, most}, {least, 0}, {0, most}})
+        put_block(target->page, x, y, block, BlockMode::bit_xor);
     EXPECT_TRUE(target->guards_intact());
 }
 
