@@ -83,11 +83,7 @@ DesktopBackend::DesktopBackend(const std::string& title)
         if (drivers.empty()) throw WindowError("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::string why = chosen ? SDL_GetError() : no_answer_reason();
-        SDL_Quit();
-        throw WindowError(why);
-    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(chosen ? SDL_GetError() : no_answer_reason());
 
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
                                 window_height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
@@ -99,7 +95,6 @@ DesktopBackend::DesktopBackend(const std::string& title)
         std::string why = SDL_GetError();
         if (m_renderer) SDL_DestroyRenderer(m_renderer);
         if (m_window) SDL_DestroyWindow(m_window);
-        SDL_Quit();
         throw WindowError(why);
     }
     SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
@@ -120,7 +115,6 @@ DesktopBackend::~DesktopBackend()
     SDL_DestroyTexture(m_texture);
     SDL_DestroyRenderer(m_renderer);
     SDL_DestroyWindow(m_window);
-    SDL_Quit();
 }
 
 void DesktopBackend::present(const Frame& frame)

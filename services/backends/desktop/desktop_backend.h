@@ -42,6 +42,9 @@ private:
     void show();                         // the last frame into the 4:3 box, letterboxed
     void toggle_full_screen();
 
+    struct SdlSession {
+        ~SdlSession() { SDL_Quit(); }
+    } m_sdl; // first member, so SDL shuts down after everything else has let go of it
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
