@@ -2,8 +2,8 @@
 # Smoke test of the desktop backend with the real colour-code drill in a private X desktop:
 # the title panel and the menu in their colours at their places, full screen and a window
 # with Alt+Enter, the 4:3 box at any window size, "3" ends the program with status 0,
-# closing the window or SIGTERM during a wait ends it with status 0, and no display gives
-# one line and status 1.
+# closing the window (during a key wait or a beep) or SIGTERM ends it at once with status 0,
+# and no display gives one line and status 1.
 #   smoke.sh PATH/TO/pellatch
 set -euo pipefail
 program=${1:?usage: smoke.sh PATH/TO/pellatch}
@@ -181,7 +181,23 @@ wait_for_exit 10
 check "exit status after closing the window" 0 "$drill_status"
 report "closing the window during a wait ends the program with status 0"
 
-# 5. SIGTERM while the drill waits ends it with status 0.
+# 5. Closing the window during a foreground beep ends it at once. SDL's disk audio driver,
+# slowed to half a second a buffer, makes the 0.25 s beep last some 5 s, because the drill
+# waits until the device has consumed it.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$x_dir/sound.raw SDL_DISKAUDIODELAY=500 start_drill "$program"
+window=$(drill_window pellatch)
+wait_for_menu "$window" "$shot"
+timeout 5 xdotool key 4
+sleep 1
+played=$(stat -c %s "$x_dir/sound.raw" 2>/dev/null || echo 0)
+((played > 0)) || failures+=("the beep never reached the sound device")
+((played < 22050)) || failures+=("the beep (22050 bytes) was already played when the window was closed")
+timeout 5 xdotool key alt+F4
+wait_for_exit 2
+check "exit status after closing the window during the beep" 0 "$drill_status"
+report "closing the window during a foreground sound ends the program at once with status 0"
+
+# 6. SIGTERM while the drill waits ends it with status 0.
 start_drill "$program"
 window=$(drill_window pellatch)
 wait_for_menu "$window" "$shot"
@@ -190,7 +206,7 @@ wait_for_exit 10
 check "exit status after SIGTERM" 0 "$drill_status"
 report "SIGTERM during a wait ends the program with status 0"
 
-# 6. No display: one line on stderr and status 1, at once.
+# 7. No display: one line on stderr and status 1, at once.
 status=0
 errors=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$program" 2>&1 >/dev/null) || status=$?
 check "exit status without a display" 1 "$status"
