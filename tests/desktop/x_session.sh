@@ -5,6 +5,7 @@
 
 x_width=1280
 x_height=1024
+x_lifetime=600 # seconds; the longest a session may last
 x_dir=""
 x_pids=()
 drill_pid=""
@@ -23,12 +24,13 @@ x_need() {
 }
 
 stop_x_session() {
+    set +e # a process that has already gone must not stop the clean-up
     local pid
     for pid in "$drill_pid" "${x_pids[@]}"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null
     done
     for pid in "$drill_pid" "${x_pids[@]}"; do
-        [ -n "$pid" ] && { wait "$pid" 2>/dev/null || true; }
+        [ -n "$pid" ] && wait "$pid" 2>/dev/null
     done
     drill_pid=""
     x_pids=()
@@ -40,13 +42,14 @@ stop_x_session() {
 start_x_session() {
     x_need Xvfb openbox xdotool import convert xprop
     trap stop_x_session EXIT
-    trap 'exit 130' INT TERM
+    trap 'exit 130' INT TERM HUP PIPE
     x_dir=$(mktemp -d)
     export XDG_CONFIG_HOME=$x_dir/config XDG_CACHE_HOME=$x_dir/cache XDG_RUNTIME_DIR=$x_dir/runtime
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
-    Xvfb -displayfd 3 -screen 0 "${x_width}x${x_height}x24" -nolisten tcp -noreset \
+    # Under timeout too, so that even a session killed outright cannot leave them behind.
+    timeout -k 2 "$x_lifetime" Xvfb -displayfd 3 -screen 0 "${x_width}x${x_height}x24" -nolisten tcp -noreset \
         3>"$x_dir/display" >"$x_dir/xvfb.log" 2>&1 &
     x_pids+=($!)
     local i
@@ -58,7 +61,7 @@ start_x_session() {
     [ -s "$x_dir/display" ] || x_fail "Xvfb gave no display number within 10 s"
     export DISPLAY=":$(head -n 1 "$x_dir/display")"
 
-    openbox --sm-disable >"$x_dir/openbox.log" 2>&1 &
+    timeout -k 2 "$x_lifetime" openbox --sm-disable >"$x_dir/openbox.log" 2>&1 &
     x_pids+=($!)
     for ((i = 0; i < 100; i++)); do
         timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
