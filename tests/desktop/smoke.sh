@@ -201,7 +201,9 @@ report "closing the window during a foreground sound ends the program at once wi
 start_drill "$program"
 window=$(drill_window pellatch)
 wait_for_menu "$window" "$shot"
-kill -TERM "$(pgrep -P "$drill_pid" | head -n 1)"
+drill=$(pgrep -P "$drill_pid" | head -n 1) || true # the drill runs under timeout
+[ -n "$drill" ] || x_fail "the drill is not running before SIGTERM"
+kill -TERM "$drill"
 wait_for_exit 10
 check "exit status after SIGTERM" 0 "$drill_status"
 report "SIGTERM during a wait ends the program with status 0"
