@@ -10,32 +10,11 @@
 
 #include "services/draw_path.h"
 #include "services/drawing.h"
+#include "tests/services/guarded_page.h"
 
 using namespace drills;
 
 namespace {
-
-// A page with guard bytes on both sides, to see that nothing is written outside it.
-struct GuardedPage {
-    std::array<std::uint8_t, 8192> before;
-    Page page;
-    std::array<std::uint8_t, 8192> after;
-
-    GuardedPage()
-    {
-        before.fill(0xA5);
-        after.fill(0xA5);
-        page.fill(0);
-    }
-    bool guards_intact() const
-    {
-        auto intact = [](const auto& guard) {
-            return std::all_of(guard.begin(), guard.end(), [](std::uint8_t byte) { return byte == 0xA5; });
-        };
-        return intact(before) && intact(after);
-    }
-    int at(int x, int y) const { return page[pixel_index(x, y)]; }
-};
 
 struct Box {
     int left = screen_width;

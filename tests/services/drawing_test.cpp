@@ -10,6 +10,7 @@
 #include <set>
 
 #include "services/drawing.h"
+#include "tests/services/guarded_page.h"
 
 using namespace drills;
 
@@ -17,27 +18,6 @@ namespace {
 
 constexpr double full_turn = 2 * std::numbers::pi;
 constexpr double round_aspect = (4.0 / 3.0) * (350.0 / 640.0);
-
-struct GuardedPage {
-    std::array<std::uint8_t, 8192> before;
-    Page page;
-    std::array<std::uint8_t, 8192> after;
-
-    GuardedPage()
-    {
-        before.fill(0xA5);
-        after.fill(0xA5);
-        page.fill(0);
-    }
-    bool guards_intact() const
-    {
-        auto intact = [](const auto& guard) {
-            return std::all_of(guard.begin(), guard.end(), [](std::uint8_t byte) { return byte == 0xA5; });
-        };
-        return intact(before) && intact(after);
-    }
-    int at(int x, int y) const { return page[pixel_index(x, y)]; }
-};
 
 std::unique_ptr<GuardedPage> blank_page() { return std::make_unique<GuardedPage>(); }
 
