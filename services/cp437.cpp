@@ -23,12 +23,4 @@ std::string utf8_of(char32_t code_point)
     return out;
 }
 
-std::string cp437_to_utf8(std::string_view bytes)
-{
-    std::string out;
-    for (unsigned char byte : bytes)
-        out += utf8_of(cp437_unicode[byte]);
-    return out;
-}
-
 } // namespace drills

@@ -44,7 +44,6 @@ constexpr int cp437_from_unicode(char32_t code_point)
     return -1;
 }
 
-std::string cp437_to_utf8(std::string_view bytes); // 0-31 and 127 as their graphic symbols too
 std::string utf8_of(char32_t code_point);
 
 // A fixed-size code page 437 text made from a UTF-8 literal at compile time:

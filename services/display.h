@@ -79,8 +79,6 @@ public:
     Frame shown_frame() const { return {m_pages[m_shown], m_palette}; }
     bool caps_lock() const { return m_caps_lock; }
     const TuneState& tune_state() const { return m_tune; }
-    int drawn_page() const { return m_drawn; }
-    int shown_page_number() const { return m_shown; }
     int graphics_x() const { return m_path.x; }
     int graphics_y() const { return m_path.y; }
 

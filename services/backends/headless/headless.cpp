@@ -125,7 +125,6 @@ void HeadlessBackend::present(const Frame& frame)
 {
     m_last_page = frame.page;
     m_last_palette = frame.palette;
-    ++m_frames_presented;
 }
 
 std::optional<KeyEvent> HeadlessBackend::wait_event(double deadline, WaitKind why)

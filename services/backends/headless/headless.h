@@ -50,8 +50,6 @@ public:
     const std::vector<TimedTone>& tones() const { return m_tones; }
     std::vector<std::string> events() const; // JSON Lines, in time order
     std::vector<std::int16_t> sound_track() const { return render_track(m_tones); }
-    std::size_t keys_left() const { return m_keys.size() - m_next_key; }
-    int frames_presented() const { return m_frames_presented; }
 
 private:
     std::string stamp() const; // {"t":…,
@@ -67,7 +65,6 @@ private:
     std::vector<std::pair<double, std::string>> m_events; // background sound is logged ahead of time
     std::optional<Page> m_last_page;
     Palette m_last_palette{};
-    int m_frames_presented = 0;
     std::function<void(const Frame&)> m_on_input_wait;
 };
 
