@@ -1,5 +1,6 @@
 #include "services/display.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -262,32 +263,41 @@ char Display::wait_key()
     return next_key(WaitKind::key);
 }
 
-std::string Display::read_line(std::string_view prompt)
+std::string Display::read_line(std::string_view prompt, int last_column)
 {
     print_text(prompt);
     if (m_column > text_columns) new_line();
     present_if_changed();
     m_backend.input_wait_started(WaitKind::line);
+    // The entry keeps its own place: an F1 handler that moves the cursor cannot move the echo.
+    const int row = m_row;
+    const int first_column = m_column;
+    const int end_column = std::clamp(last_column, 0, text_columns);
     std::string line;
+    auto echo_at = [&](int column, std::uint8_t code) {
+        m_row = row;
+        m_column = column;
+        put_character(code);
+    };
     for (;;) {
         char key = next_key(WaitKind::line);
         unsigned char code = static_cast<unsigned char>(key);
         if (key == '\r') {
+            m_row = row;
             new_line();
             return line;
         }
         if (key == '\b') {
             if (line.empty()) continue;
             line.pop_back();
-            --m_column;
-            put_character(' ');
-            --m_column;
+            echo_at(first_column + int(line.size()), ' ');
+            m_column = first_column + int(line.size());
         } else if (code >= 32 && code != 127) {
-            if (m_column > text_columns) {
+            if (first_column + int(line.size()) > end_column) {
                 beep();
                 continue;
             }
-            put_character(code);
+            echo_at(first_column + int(line.size()), code);
             line += key;
         }
     }

@@ -59,7 +59,9 @@ public:
 
     // Keyboard.
     char wait_key();                            // one character, no echo
-    std::string read_line(std::string_view prompt); // echoed entry up to Enter
+    // Echoed entry up to Enter, on the cursor's row from where the prompt ends; a character
+    // past last_column beeps and is not taken.
+    std::string read_line(std::string_view prompt, int last_column = text_columns);
     void force_caps_lock() { m_caps_lock = true; }
     void on_function_key(std::function<void()> handler) { m_f1_handler = std::move(handler); }
 

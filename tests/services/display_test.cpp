@@ -126,6 +126,29 @@ TEST(DisplayLine, EntryNeverRunsPastColumn80)
     EXPECT_EQ(rig.display.cursor_row(), 7);
 }
 
+TEST(DisplayLine, LastColumnBoundsTheEntry)
+{
+    Rig rig("123456{Backspace}x{Enter}");
+    rig.display.move_cursor(4, 70);
+    EXPECT_EQ(rig.display.read_line("> ", 75), "123x"); // columns 72-75: "5" and "6" beep
+    EXPECT_EQ(rig.text(4, 70, 9), "> 123x   ");
+    EXPECT_EQ(rig.beeps(), 2);
+    EXPECT_EQ(rig.display.cursor_row(), 5);
+}
+
+TEST(DisplayLine, EntryKeepsItsPlaceWhenF1MovesTheCursor)
+{
+    // The handler moves the cursor to the top left corner; Backspace and the echo stay in the entry.
+    Rig rig("ab{F1}{Backspace}{Backspace}{Backspace}{Backspace}c{F1}d{Enter}");
+    rig.display.on_function_key([&] { rig.display.move_cursor(1, 1); });
+    rig.display.move_cursor(9, 40);
+    EXPECT_EQ(rig.display.read_line(""), "cd");
+    EXPECT_EQ(rig.text(9, 40, 3), "cd ");
+    EXPECT_EQ(rig.text(1, 1, 4), "    ");
+    EXPECT_EQ(rig.display.cursor_row(), 10);
+    EXPECT_EQ(rig.display.cursor_column(), 1);
+}
+
 TEST(DisplayKeys, CapsLockWithAndWithoutShift)
 {
     struct Case {
