@@ -29,7 +29,6 @@ void Display::open_screen(int drawn_page, int shown_page)
     m_row = 1;
     m_column = 1;
     m_text_attribute = 15;
-    m_draw_colour_set = false;
     m_path = PathState{};
     m_dirty = true;
 }
@@ -72,7 +71,7 @@ void Display::reset_palette()
 void Display::set_colour(int attribute)
 {
     m_text_attribute = attribute & 15;
-    if (!m_draw_colour_set) m_path.attribute = m_text_attribute;
+    m_path.attribute = m_text_attribute; // the draw attribute is the last one set, here or by a C
 }
 
 void Display::set_colour(int attribute, int background_colour)
@@ -198,7 +197,6 @@ void Display::put_block(int x, int y, const Block& block, BlockMode mode)
 void Display::draw_path(std::string_view commands)
 {
     between_steps();
-    if (commands.find_first_of("Cc") != std::string_view::npos) m_draw_colour_set = true;
     drills::draw_path(drawn(), m_path, commands);
     changed(m_drawn);
 }

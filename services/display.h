@@ -31,7 +31,7 @@ public:
     void clear_screen(); // drawn page to attribute 0, cursor (1,1), graphics position to the centre
     void set_palette(int attribute, int colour_number);
     void reset_palette();
-    void set_colour(int attribute);
+    void set_colour(int attribute); // text and draw attribute; a later C in a draw string sets the draw one alone
     void set_colour(int attribute, int background_colour); // also sets palette entry 0
 
     // Text grid.
@@ -106,7 +106,6 @@ private:
     int m_row = 1;
     int m_column = 1; // 81 means "past the last column": the next character goes to the next row
     int m_text_attribute = 15;
-    bool m_draw_colour_set = false; // a draw string's C has taken over the draw attribute
     PathState m_path;
 
     TuneState m_tune;

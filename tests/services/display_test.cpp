@@ -282,14 +282,22 @@ TEST(DisplayScreen, PagesPaletteAndColours)
     rig.display.reset_palette();
     EXPECT_EQ(rig.display.palette(), default_palette);
 
-    // plot_point without an attribute uses set_colour's; a draw string's C keeps its own.
+    // The draw attribute is the last one set, by set_colour or by a draw string's C;
+    // plot_point without an attribute uses set_colour's.
     rig.display.set_colour(6);
     rig.display.plot_point(5, 5);
     EXPECT_EQ(rig.display.page(1)[pixel_index(5, 5)], 6);
-    rig.display.draw_path("C3BM100,100R2");
+    rig.display.draw_path("BM100,100R2");
+    EXPECT_EQ(rig.display.page(1)[pixel_index(102, 100)], 6);
+    rig.display.draw_path("C3R2");
+    EXPECT_EQ(rig.display.page(1)[pixel_index(104, 100)], 3);
     rig.display.set_colour(7);
     rig.display.draw_path("R2");
-    EXPECT_EQ(rig.display.page(1)[pixel_index(104, 100)], 3);
+    EXPECT_EQ(rig.display.page(1)[pixel_index(106, 100)], 7);
+    rig.display.draw_path("C9R2");
+    rig.display.plot_point(5, 6);
+    EXPECT_EQ(rig.display.page(1)[pixel_index(108, 100)], 9);
+    EXPECT_EQ(rig.display.page(1)[pixel_index(5, 6)], 7);
 
     rig.display.clear_screen();
     EXPECT_EQ(rig.display.page(1)[pixel_index(15, 10)], 0);
