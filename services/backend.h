@@ -37,6 +37,15 @@ struct StopRun {
     std::string why;
 };
 
+// Where a line input waits for its next character: the text cell (row 1-25, column 1-80)
+// and the entry's text attribute. A backend may show a caret there.
+struct Caret {
+    int row = 1;
+    int column = 1;
+    int attribute = 15;
+    bool operator==(const Caret&) const = default;
+};
+
 constexpr double forever = std::numeric_limits<double>::infinity();
 
 class Backend {
@@ -52,6 +61,9 @@ public:
     virtual double sound_pending() = 0;        // seconds of queued sound not yet played
     virtual bool host_caps_lock() { return false; } // the host's Caps Lock when the drill starts
     virtual void input_wait_started(WaitKind) {}    // a key or line wait begins (for recorders)
+    // A line input's caret moved to this cell, or (nullopt) the line input ended. A caret is
+    // drawn over the presented frame, never into it; a backend without one ignores this.
+    virtual void set_caret(std::optional<Caret>) {}
 };
 
 } // namespace drills

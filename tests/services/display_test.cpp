@@ -2,6 +2,9 @@
 // input, Caps Lock, F1 in waits, sound timing, pauses and the end of a scripted run.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "services/backends/headless/headless.h"
 #include "services/backends/headless/screen_text.h"
 #include "services/display.h"
@@ -147,6 +150,34 @@ TEST(DisplayLine, EntryKeepsItsPlaceWhenF1MovesTheCursor)
     EXPECT_EQ(rig.text(1, 1, 4), "    ");
     EXPECT_EQ(rig.display.cursor_row(), 10);
     EXPECT_EQ(rig.display.cursor_column(), 1);
+}
+
+TEST(DisplayLine, CaretMarksTheNextCellAndOnlyDuringALine)
+{
+    // F1 samples the caret the backend was told of, at points of the entry.
+    Rig rig("{F1}12{F1}{Backspace}{F1}3456{F1}{Enter}{F1}x");
+    std::vector<std::optional<Caret>> seen;
+    rig.display.on_function_key([&] { seen.push_back(rig.backend.caret()); });
+    rig.display.move_cursor(4, 70);
+    rig.display.set_colour(13);
+    EXPECT_EQ(rig.backend.caret(), std::nullopt);
+    EXPECT_EQ(rig.display.read_line("> ", 75), "1345"); // columns 72-75; "6" beeps
+    rig.display.wait_key();
+    std::vector<std::optional<Caret>> expected{Caret{4, 72, 13}, Caret{4, 74, 13}, Caret{4, 73, 13},
+                                               Caret{4, 76, 13}, std::nullopt};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(rig.text(4, 70, 7), "> 1345 ");
+}
+
+TEST(DisplayLine, CaretStaysOnTheScreenAtColumn80)
+{
+    Rig rig("ab{F1}c{F1}{Enter}");
+    std::vector<std::optional<Caret>> seen;
+    rig.display.on_function_key([&] { seen.push_back(rig.backend.caret()); });
+    rig.display.move_cursor(6, 79);
+    EXPECT_EQ(rig.display.read_line(""), "ab");
+    std::vector<std::optional<Caret>> expected{Caret{6, 80, 15}, Caret{6, 80, 15}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(DisplayKeys, CapsLockWithAndWithoutShift)

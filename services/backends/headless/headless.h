@@ -43,6 +43,9 @@ public:
     void queue_tone(const Tone& tone) override;
     double sound_pending() override;
     void input_wait_started(WaitKind why) override;
+    void set_caret(std::optional<Caret> caret) override { m_caret = caret; } // kept for tests only
+
+    std::optional<Caret> caret() const { return m_caret; } // never in the frames, the text or the log
 
     // Called with the frame on show each time the drill starts waiting for a key or a line.
     void on_input_wait(std::function<void(const Frame&)> callback) { m_on_input_wait = std::move(callback); }
@@ -66,6 +69,7 @@ private:
     std::optional<Page> m_last_page;
     Palette m_last_palette{};
     std::function<void(const Frame&)> m_on_input_wait;
+    std::optional<Caret> m_caret;
 };
 
 } // namespace drills
