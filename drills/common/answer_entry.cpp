@@ -1,0 +1,175 @@
+// Answer entry with three tries: the typed form, the key form and the wrong-try feedback.
+#include "drills/common/answer_entry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "services/display.h"
+#include "services/number_text.h"
+
+namespace drills {
+namespace {
+
+constexpr std::string_view typed_characters = ".0123456789";
+constexpr std::string_view equation_keys = "123456789";
+constexpr std::array<std::string_view, 3> try_messages{"TRY AGAIN", "LAST CHANCE", "INCORRECT"};
+constexpr std::array<std::string_view, 4> ordinals{"1st", "2nd", "3rd", "4th"};
+
+constexpr int typed_entry_width = 5; // the least a refused or wrong typed entry is blanked by
+constexpr int key_echo_width = 2;    // the blank and the digit of an echoed key
+constexpr int key_prompt_column = 2;
+constexpr int panel_last_column = 75; // the last column the text panel's clearing box covers whole
+constexpr int graded_tries = 3;
+constexpr double message_seconds = 2;
+
+constexpr std::string_view wrong_try_tune_text = "T200 O1 L4 C. P16 L8D L4 E-C";
+constexpr std::string_view right_try_jingle = "T255 O2 L16 CEG O3 CEG";
+
+// The column that centres a question of this length: (80 - length) / 2 - 1, halves to even.
+int centred_column(std::size_t length) {
+    return int(std::nearbyint((double(text_columns) - double(length)) * 0.5 - 1));
+}
+
+std::string blanks(int count) {
+    return std::string(std::size_t(std::max(count, 0)), ' ');
+}
+
+} // namespace
+
+void wrong_try_tune(Display& display) {
+    display.play_tune("MB");
+    display.play_tune(wrong_try_tune_text);
+}
+
+AnswerSettings bramlin_answer_settings() {
+    AnswerSettings settings;
+    settings.wrong_try_sound = wrong_try_tune;
+    settings.message_row_offset = 2;
+    settings.message_column = 35;
+    settings.erase_column = 35;
+    settings.erase_width = 30;
+    settings.prompt_attribute = 8;
+    settings.answer_attribute = 1;
+    settings.last_entry_column = panel_last_column;
+    return settings;
+}
+
+AnswerSettings trelvin_answer_settings(std::function<bool()> sound_on, AnswerSound warble) {
+    AnswerSettings settings = bramlin_answer_settings();
+    settings.wrong_try_sound = std::move(warble);
+    settings.right_try_sound = [](Display& display) { display.play_tune(right_try_jingle); };
+    settings.sound_on = std::move(sound_on);
+    return settings;
+}
+
+AnswerSettings vodrick_answer_settings() {
+    AnswerSettings settings;
+    settings.wrong_try_sound = wrong_try_tune;
+    settings.message_row_offset = 0;
+    settings.message_column = 36;
+    settings.erase_column = 31;
+    settings.erase_width = 20;
+    settings.prompt_attribute = 4;
+    settings.answer_attribute = 2;
+    return settings;
+}
+
+void AnswerEntry::play(const AnswerSound& sound) {
+    if (sound && (!m_settings.sound_on || m_settings.sound_on())) sound(m_display);
+}
+
+AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::string_view expected,
+                                           int question_row) {
+    const int question_column = centred_column(question.size());
+    int try_number = 1;
+    int entry_row = 0;
+    int entry_column = 0;
+    auto blank_entry = [&](std::size_t length) {
+        // All of the echo, never less than the usual five columns, and never into the next row.
+        int width = std::max(int(length), typed_entry_width);
+        m_display.move_cursor(entry_row, entry_column);
+        m_display.print_text(blanks(std::min(width, text_columns - entry_column + 1)));
+    };
+    while (try_number <= graded_tries) {
+        m_display.set_colour(m_settings.prompt_attribute);
+        m_display.move_cursor(question_row, question_column);
+        m_display.print_text(question);
+        entry_row = m_display.cursor_row();
+        entry_column = m_display.cursor_column();
+
+        m_display.set_colour(m_settings.answer_attribute);
+        std::string answer = m_display.read_line("", m_settings.last_entry_column);
+        if (answer.find_first_not_of(typed_characters) != std::string::npos) {
+            m_display.beep();
+            blank_entry(answer.size());
+            continue;
+        }
+        if (answer == expected) {
+            play(m_settings.right_try_sound);
+            return {true, try_number};
+        }
+        show_wrong_try(try_number, question_row);
+        blank_entry(answer.size());
+        ++try_number;
+    }
+    m_display.move_cursor(entry_row, entry_column + 1);
+    m_display.set_colour(m_settings.answer_attribute);
+    m_display.print_text(expected, LineEnd::line_end);
+    return {false, try_number};
+}
+
+AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equation, int entry_row) {
+    std::string_view ordinal = ordinals[std::size_t(std::clamp(step_number, 1, int(ordinals.size())) - 1)];
+    int try_number = 1;
+    int echo_column = 0;
+    while (try_number <= graded_tries) {
+        m_display.set_colour(m_settings.prompt_attribute);
+        m_display.move_cursor(entry_row, key_prompt_column);
+        m_display.print_text("ENTER NUMBER OF ");
+        m_display.print_text(ordinal);
+        m_display.print_text(" EQUATION ");
+        echo_column = m_display.cursor_column();
+
+        char key = m_display.wait_key();
+        // A whole number, so that a lone "-" or "." shows as 0 like any other refused key.
+        int value = int(std::lround(text_to_number(std::string_view(&key, 1))));
+        m_display.set_colour(m_settings.answer_attribute);
+        m_display.print_number(value);
+        m_display.print_text("   ");
+        if (equation_keys.find(key) == std::string_view::npos) {
+            m_display.beep();
+            m_display.move_cursor(entry_row, echo_column);
+            m_display.print_text(blanks(key_echo_width));
+            continue;
+        }
+        bool one_for_four = (value == 1 && required_equation == 4) || (value == 4 && required_equation == 1);
+        if (value == required_equation || one_for_four) return {true, try_number};
+        show_wrong_try(try_number, entry_row);
+        ++try_number;
+    }
+    m_display.move_cursor(entry_row, echo_column);
+    m_display.set_colour(m_settings.answer_attribute);
+    m_display.print_number(required_equation);
+    m_display.print_text("   ");
+    return {false, try_number};
+}
+
+void AnswerEntry::show_wrong_try(int try_number, int row) {
+    show_wrong_try(try_number, row + m_settings.message_row_offset, m_settings.message_column,
+                   m_settings.erase_column, m_settings.erase_width);
+}
+
+void AnswerEntry::show_wrong_try(int try_number, int message_row, int message_column, int erase_column,
+                                 int erase_width) {
+    play(m_settings.wrong_try_sound);
+    m_display.move_cursor(message_row, message_column);
+    std::size_t message = std::size_t(std::clamp(try_number, 1, graded_tries) - 1);
+    m_display.print_text(try_messages[message], LineEnd::line_end);
+    m_display.pause_seconds(message_seconds);
+    m_display.move_cursor(message_row, erase_column);
+    m_display.print_text(blanks(erase_width));
+}
+
+} // namespace drills

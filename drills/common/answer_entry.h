@@ -1,0 +1,72 @@
+// Answer entry with three tries, shared by the drills that grade typed numbers or equation keys.
+// A refused character or key beeps and costs no try; each wrong try gets a sound, a message
+// ("TRY AGAIN", "LAST CHANCE", "INCORRECT") for two seconds, and after the third the answer.
+// The drills differ only in their AnswerSettings row.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "services/screen.h"
+
+namespace drills {
+
+class Display;
+
+using AnswerSound = std::function<void(Display&)>; // empty: no sound
+
+struct AnswerSettings {
+    AnswerSound wrong_try_sound;                          // each wrong try, before its message
+    AnswerSound right_try_sound;                          // a right answer
+    std::function<bool()> sound_on = [] { return true; }; // asked just before either sound; off skips it
+    int message_row_offset = 0;                           // message row: question or entry row + this
+    int message_column = 0;                               // where the message starts
+    int erase_column = 0;                                 // where the blanks that remove it start
+    int erase_width = 0;                                  // how many blanks
+    int prompt_attribute = 0;                             // the question, or the key form's prompt
+    int answer_attribute = 0;                             // the entry or echo, the message, the answer shown
+    int last_entry_column = text_columns;                 // typed form: no entry character past this column
+};
+
+// "MB" then the three-note wrong-try tune; it plays on while the message shows.
+void wrong_try_tune(Display& display);
+
+AnswerSettings bramlin_answer_settings(); // typed; tune on a wrong try; entries end at column 75
+AnswerSettings vodrick_answer_settings(); // key form; tune on a wrong try; message in the entry row
+// Typed, as bramlin, but the warble on a wrong try and a jingle on a right one, both only while
+// sound_on says so. Pass the common warble: this row does not make its own.
+AnswerSettings trelvin_answer_settings(std::function<bool()> sound_on, AnswerSound warble);
+
+struct AnswerResult {
+    bool right = false;
+    int try_number = 1; // the try that was right, or 4 after three wrong ones
+};
+
+class AnswerEntry {
+  public:
+    AnswerEntry(Display& display, AnswerSettings settings)
+        : m_display(display), m_settings(std::move(settings)) {}
+
+    // Prints the question centred on question_row and reads a number typed after it, compared
+    // with expected as text. After three misses the expected text stands one column right of
+    // where the entry began.
+    AnswerResult ask_typed_answer(std::string_view question, std::string_view expected, int question_row);
+
+    // "ENTER NUMBER OF 1st EQUATION " on entry_row and one digit key 1-9, echoed from column 31;
+    // equations 1 and 4 stand in for each other. Leaves the cursor three blanks after the number.
+    AnswerResult ask_equation_number(int step_number, int required_equation, int entry_row);
+
+    // The sound, the message of try_number for two seconds, then erase_width blanks.
+    void show_wrong_try(int try_number, int message_row, int message_column, int erase_column,
+                        int erase_width);
+
+  private:
+    void play(const AnswerSound& sound);
+    void show_wrong_try(int try_number, int row);
+
+    Display& m_display;
+    AnswerSettings m_settings;
+};
+
+} // namespace drills
