@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "drills/common/face.h"
 #include "services/display.h"
 #include "services/number_text.h"
 
@@ -56,11 +57,11 @@ AnswerSettings bramlin_answer_settings() {
     return settings;
 }
 
-AnswerSettings trelvin_answer_settings(std::function<bool()> sound_on, AnswerSound warble) {
+AnswerSettings trelvin_answer_settings(const bool& sound_on) {
     AnswerSettings settings = bramlin_answer_settings();
-    settings.wrong_try_sound = std::move(warble);
+    settings.wrong_try_sound = [&sound_on](Display& display) { warble(display, sound_on); };
     settings.right_try_sound = [](Display& display) { display.play_tune(right_try_jingle); };
-    settings.sound_on = std::move(sound_on);
+    settings.sound_on = [&sound_on] { return sound_on; };
     return settings;
 }
 

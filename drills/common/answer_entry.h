@@ -29,14 +29,14 @@ struct AnswerSettings {
     int last_entry_column = text_columns;                 // typed form: no entry character past this column
 };
 
-// "MB" then the three-note wrong-try tune; it plays on while the message shows.
+// "MB", then the wrong-try tune "T200 O1 L4 C. P16 L8D L4 E-C"; it plays on while the message shows.
 void wrong_try_tune(Display& display);
 
 AnswerSettings bramlin_answer_settings(); // typed; tune on a wrong try; entries end at column 75
 AnswerSettings vodrick_answer_settings(); // key form; tune on a wrong try; message in the entry row
-// Typed, as bramlin, but the warble on a wrong try and a jingle on a right one, both only while
-// sound_on says so. Pass the common warble: this row does not make its own.
-AnswerSettings trelvin_answer_settings(std::function<bool()> sound_on, AnswerSound warble);
+// Typed, as bramlin, but the common warble on a wrong try and a jingle on a right one, both
+// only while sound_on is on. The flag is the drill's and must outlive the settings.
+AnswerSettings trelvin_answer_settings(const bool& sound_on);
 
 struct AnswerResult {
     bool right = false;

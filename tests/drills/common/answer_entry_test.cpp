@@ -161,12 +161,16 @@ TEST(TypedAnswer, ALongEntryStopsAtColumn75AndIsBlankedWhole) {
 TEST(TypedAnswer, SoundSwitchSilencesBothSoundsOfTheSeriesParallelRow) {
     for (bool sound_on : {true, false}) {
         SCOPED_TRACE(sound_on);
-        int warbles = 0;
-        AnswerSound warble = [&warbles](Display&) { ++warbles; };
-        TypedRun run("9{Enter}13{Enter}", 3600, trelvin_answer_settings([&] { return sound_on; }, warble));
+        TypedRun run("9{Enter}13{Enter}", 3600, trelvin_answer_settings(sound_on));
         ASSERT_TRUE(run.result);
         EXPECT_EQ(run.result->try_number, 2);
-        EXPECT_EQ(warbles, sound_on ? 1 : 0);
+        // The wrong try's warble: 30 rounds of three tones, started at once.
+        std::vector<TimedTone> warble = run.sounds(SoundKind::tone);
+        ASSERT_EQ(warble.size(), sound_on ? 90u : 0u);
+        if (sound_on) {
+            EXPECT_EQ(warble[0].start, 0);
+            EXPECT_EQ(warble[0].tone.hz, 3000);
+        }
         // The right-answer jingle: six sixteenth notes, C E G twice an octave apart.
         std::vector<TimedTone> notes = run.notes();
         ASSERT_EQ(notes.size(), sound_on ? 6u : 0u);
