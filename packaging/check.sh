@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Checks a built package the way a lab's machines will meet it: lintian finds no errors, the
+# menu entries and metainfo validate, and a drill started from its installed path opens its
+# window and ends with status 0 when the window is closed. As root in CI the package is
+# installed for real with apt and then purged, and nothing of it may be left; elsewhere it
+# is unpacked into a throwaway root.
+#   check.sh PACKAGE.deb [SECOND.deb]   (a second build of the same commit: same contents)
+set -euo pipefail
+deb=$(realpath "$1")
+second=${2:+$(realpath "$2")}
+here=$(cd "$(dirname "$0")" && pwd)
+failures=()
+
+# Every path of a package with its type, mode and checksum or link target.
+manifest() {
+    local root
+    root=$(mktemp -d)
+    dpkg-deb -x "$1" "$root"
+    (cd "$root" && find . -mindepth 1 | LC_ALL=C sort | while read -r path; do
+        if [ -L "$path" ]; then
+            echo "link $path -> $(readlink "$path")"
+        elif [ -d "$path" ]; then
+            echo "dir $(stat -c %a "$path") $path"
+        else
+            echo "file $(stat -c %a "$path") $(sha256sum <"$path" | cut -d' ' -f1) $path"
+        fi
+    done)
+    rm -rf "$root"
+}
+
+echo "lintian: $(basename "$deb")"
+lintian --fail-on error --suppress-tags binary-has-unneeded-section "$deb" ||
+    failures+=("lintian reports errors")
+
+if [ -n "$second" ]; then
+    if diff <(manifest "$deb") <(manifest "$second") >/tmp/drills-package-diff.$$; then
+        echo "reproducible: two builds of this commit hold the same $(manifest "$deb" | wc -l) paths"
+    else
+        failures+=("two builds differ: $(head -n 4 /tmp/drills-package-diff.$$ | tr '\n' ' ')")
+    fi
+    rm -f /tmp/drills-package-diff.$$
+fi
+
+package=$(dpkg-deb -f "$deb" Package)
+real_install=false
+[ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ] && real_install=true
+if $real_install; then
+    env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+    root=""
+else
+    root=$(mktemp -d)
+    dpkg-deb -x "$deb" "$root"
+fi
+
+# The package's own entries, metainfo and drills, where it was installed or unpacked.
+own_files() { dpkg-deb -c "$deb" | awk '{ print $6 }' | sed -n "s|^\\.\(/usr/share/$1/.*\\.$2\)\$|$root\\1|p"; }
+entries=($(own_files applications desktop))
+metainfo=($(own_files metainfo xml))
+[ ${#entries[@]} -gt 0 ] || failures+=("no menu entries")
+
+for entry in "${entries[@]}"; do
+    desktop-file-validate --no-hints "$entry" || failures+=("$(basename "$entry") does not validate")
+done
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net --pedantic "${metainfo[@]}" >/dev/null ||
+        failures+=("the metainfo does not validate")
+fi
+[ -e "$root/usr/share/man/man6/drills.6.gz" ] || failures+=("no manual page drills(6)")
+
+# One drill from its installed place, in a private X desktop: its window opens, and closing
+# it ends the drill with status 0.
+drill=$(sed -n 's/^Exec=//p' "${entries[0]}")
+source "$here/../tests/desktop/x_session.sh"
+start_x_session
+start_drill "$root/usr/bin/$drill"
+window=$(drill_window "$drill")
+timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
+timeout 5 xdotool key alt+F4
+wait_for_exit 10
+[ "$drill_status" = 0 ] || failures+=("$drill from the package ended with status $drill_status after its window was closed")
+stop_x_session
+echo "started $drill from $root/usr/bin, closed its window: status $drill_status"
+
+if $real_install; then
+    files=$(dpkg -L "$package" | grep -v -x -E '/|/usr|/usr/(bin|share)(/[^/]+)?|/usr/share/icons/hicolor(/[^/]+){0,2}|/usr/share/man(/man6)?')
+    env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >/dev/null
+    left=$(for f in $files; do [ -e "$f" ] || [ -L "$f" ] && echo "$f"; done; true)
+    if [ -z "$left" ]; then
+        echo "installed with apt, ran, purged: nothing left"
+    else
+        failures+=("left after purge: $left")
+    fi
+else
+    rm -rf "$root"
+fi
+
+if [ ${#failures[@]} -gt 0 ]; then
+    printf 'FAIL: %s\n' "${failures[@]}" >&2
+    exit 1
+fi
+echo "package checks passed: $(basename "$deb")"
