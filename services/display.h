@@ -31,7 +31,7 @@ public:
     void clear_screen(); // drawn page to attribute 0, cursor (1,1), graphics position to the centre
     void set_palette(int attribute, int colour_number);
     void reset_palette();
-    void set_colour(int attribute); // text and draw attribute; a later C in a draw string sets the draw one alone
+    void set_colour(int attribute); // text and draw attribute; a draw string's C sets the draw one alone
     void set_colour(int attribute, int background_colour); // also sets palette entry 0
 
     // Text grid.

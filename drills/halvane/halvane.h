@@ -1,0 +1,41 @@
+// The voltmeter drill: a two-scale DC voltmeter face, a random range and pointer position for
+// each problem, the student's reading checked within a tolerance, a face, and the reading.
+#pragma once
+
+#include "drills/halvane/reading.h"
+#include "services/drawing.h"
+
+namespace drills {
+
+class Display;
+
+class Halvane {
+  public:
+    explicit Halvane(Display& display) : m_display(display) {}
+
+    void run(); // from start-up to the 2 at the continue prompt
+
+    // The drill's state, open so that tests can read the problem in play.
+    bool sound_on = true;
+    int range_no = 0;    // 1-10
+    int pointer_pos = 0; // 0-600
+    Block pointer_image;
+    halvane::RangeTable range_table{};
+    halvane::Reading reading; // V, r, X and T of the problem in play
+    double answer = 0;        // the value of the last accepted entry
+
+  private:
+    void start_up();
+    void show_instructions();
+    void run_problem();
+    void ask_reading();     // until the entry holds only digits and points; sets answer
+    bool continue_prompt(); // true for another problem
+    void pick_range();
+    int key_value(); // numeric value of one key, 0 for a non-digit
+
+    Display& m_display;
+};
+
+void run_halvane(Display& display);
+
+} // namespace drills
