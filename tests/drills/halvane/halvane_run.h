@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cmath>
-#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -12,10 +11,9 @@
 #include <vector>
 
 #include "drills/halvane/halvane.h"
-#include "services/backends/headless/headless.h"
-#include "services/backends/headless/screen_text.h"
 #include "services/display.h"
 #include "services/random.h"
+#include "tests/drills/drill_run.h"
 
 namespace drills::testing {
 
@@ -47,26 +45,14 @@ inline double clock_for(std::vector<Problem> problems) {
     throw std::runtime_error("no clock gives these problems");
 }
 
-class HalvaneRun {
+class HalvaneRun : public DrillRun {
   public:
     explicit HalvaneRun(std::string_view keys, double clock = 43200)
-        : m_backend(HeadlessOptions{clock, parse_key_script(keys), 3600}), m_display(m_backend),
-          m_drill(m_display) {
-        try {
-            m_drill.run();
-            ending = "ended";
-        } catch (const StopRun& stop) {
-            ending = stop.why;
-        }
+        : DrillRun(keys, clock), m_drill(display()) {
+        run([this](Display&) { m_drill.run(); });
     }
 
-    std::string ending; // "ended", "waiting for a key", "waiting for a line", …
-
     const Halvane& drill() const { return m_drill; }
-    const Display& display() const { return m_display; }
-    const Page& page() const { return m_display.shown_page(); }
-    int pixel(int x, int y) const { return page()[pixel_index(x, y)]; }
-    std::string text(int row, int column, int length) const { return text_at(page(), row, column, length); }
 
     // The attributes other than the background in the text cells from row, column on.
     std::set<int> ink(int row, int column, int length) const {
@@ -100,17 +86,7 @@ class HalvaneRun {
     bool smiled() const { return pixel(320, 277) == 15 && pixel(320, 263) == 12; }
     bool frowned() const { return pixel(320, 263) == 15 && pixel(320, 277) == 12; }
 
-    std::vector<TimedTone> sounds(SoundKind kind) const {
-        std::vector<TimedTone> out;
-        for (const TimedTone& tone : m_backend.tones())
-            if (tone.tone.kind == kind) out.push_back(tone);
-        return out;
-    }
-    int beeps() const { return int(sounds(SoundKind::beep).size()); }
-
   private:
-    HeadlessBackend m_backend;
-    Display m_display;
     Halvane m_drill;
 };
 
