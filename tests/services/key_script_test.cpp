@@ -25,6 +25,15 @@ TEST(KeyScript, CharactersNamesAndWaits)
     EXPECT_DOUBLE_EQ(*keys[8].wait, 2); // waits add up
 }
 
+TEST(KeyScript, AWaitAtTheEndIsKeptWithoutAKey)
+{
+    auto keys = parse_key_script("1{Wait 2}{Wait 1.5}");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_TRUE(keys[0].press);
+    EXPECT_FALSE(keys[1].press);
+    EXPECT_DOUBLE_EQ(*keys[1].wait, 3.5);
+}
+
 TEST(KeyScript, RefusesWhatItCannotRead)
 {
     for (const char* bad : {"{Enter", "{Return}", "{Wait}", "{Wait x}", "{Wait -1}", "\x01", "\xC3\xA9"})

@@ -1,8 +1,11 @@
 // drill-replay: runs one drill headless from a key script on a virtual clock and writes the
 // screen (PNG, text), the sound (WAV) and a log of sounds, waits and keys (JSON Lines).
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -52,31 +55,40 @@ struct Options {
     double max_seconds = 3600;
 };
 
-double parse_seconds(std::string_view option, std::string_view text, double upper_limit)
+// A number of seconds in [0, upper_limit); range names the range for the message.
+double parse_seconds(std::string_view option, std::string_view text, double upper_limit, std::string_view range)
 {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !(value >= 0) || !(value < upper_limit))
-        throw UsageError(std::string(option) + " needs a number of seconds from 0, got '" + std::string(text) + "'");
+        throw UsageError(std::string(option) + " needs seconds S with " + std::string(range) + ", got '" +
+                         std::string(text) + "'");
     return value;
 }
 
-Options parse_options(int argc, char** argv)
+Options parse_options(const std::vector<std::string_view>& arguments)
 {
     Options options;
-    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    std::vector<std::string_view> seen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
-        if (!argument.starts_with("--")) {
+        if (!argument.starts_with("-")) {
             if (!options.drill.empty()) throw UsageError("more than one drill name: '" + std::string(argument) + "'");
             options.drill = argument;
             continue;
         }
+        static constexpr std::string_view known[] = {"--clock", "--max-seconds", "--keys", "--keys-file", "--png",
+                                                     "--shots", "--text",  "--events",      "--wav"};
+        if (std::find(std::begin(known), std::end(known), argument) == std::end(known))
+            throw UsageError("unknown option " + std::string(argument));
+        if (std::find(seen.begin(), seen.end(), argument) != seen.end())
+            throw UsageError(std::string(argument) + " given twice");
+        seen.push_back(argument);
         if (i + 1 >= arguments.size()) throw UsageError(std::string(argument) + " needs a value");
         std::string_view value = arguments[++i];
         auto text = [value] { return std::optional<std::string>(std::string(value)); };
-        if (argument == "--clock") options.clock = parse_seconds(argument, value, 86400);
-        else if (argument == "--max-seconds") options.max_seconds = parse_seconds(argument, value, INFINITY);
+        if (argument == "--clock") options.clock = parse_seconds(argument, value, 86400, "0 <= S < 86400");
+        else if (argument == "--max-seconds") options.max_seconds = parse_seconds(argument, value, INFINITY, "S >= 0");
         else if (argument == "--keys") options.keys = text();
         else if (argument == "--keys-file") options.keys_file = text();
         else if (argument == "--png") options.png = text();
@@ -84,7 +96,6 @@ Options parse_options(int argc, char** argv)
         else if (argument == "--text") options.text = text();
         else if (argument == "--events") options.events = text();
         else if (argument == "--wav") options.wav = text();
-        else throw UsageError("unknown option " + std::string(argument));
     }
     if (options.drill.empty()) throw UsageError("no drill name given");
     if (options.keys && options.keys_file) throw UsageError("give --keys or --keys-file, not both");
@@ -93,11 +104,26 @@ Options parse_options(int argc, char** argv)
 
 std::string read_file(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    // stdio, because a stream opens a directory without complaint and then reads nothing.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw UsageError("cannot read " + path + ": " + std::strerror(errno));
+    std::string content;
+    char buffer[4096];
+    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, file))
+        content.append(buffer, read);
+    int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error) throw UsageError("cannot read " + path + ": " + std::strerror(error));
+    return content;
+}
+
+// Makes sure an output file can be written before the run, so a long run cannot end in vain.
+void check_writable(const std::optional<std::string>& path)
+{
+    if (!path) return;
+    std::FILE* file = std::fopen(path->c_str(), "wb");
+    if (!file) throw UsageError("cannot write " + *path + ": " + std::strerror(errno));
+    std::fclose(file);
 }
 
 bool write_lines(const std::string& path, const std::vector<std::string>& lines)
@@ -132,6 +158,18 @@ std::string known_drills()
     return names.empty() ? "none" : names;
 }
 
+// Keys the run never reached mean the script and the drill went different ways.
+void report_keys_left(const std::vector<KeyEvent>& keys)
+{
+    if (keys.empty()) return;
+    constexpr std::size_t shown = 8;
+    std::string first;
+    for (std::size_t i = 0; i < keys.size() && i < shown; ++i)
+        first += script_text(keys[i]);
+    std::cerr << "drill-replay: " << keys.size() << (keys.size() == 1 ? " key" : " keys")
+              << " left over when the run ended: " << first << (keys.size() > shown ? "..." : "") << '\n';
+}
+
 int replay(const Options& options)
 {
     const DrillEntry* drill = find_drill(options.drill);
@@ -139,6 +177,9 @@ int replay(const Options& options)
         std::cerr << "drill-replay: no drill named '" << options.drill << "' (known: " << known_drills() << ")\n";
         return 2;
     }
+
+    for (const auto* path : {&options.png, &options.text, &options.events, &options.wav})
+        check_writable(*path);
 
     HeadlessOptions headless;
     headless.clock = options.clock;
@@ -175,6 +216,7 @@ int replay(const Options& options)
     if (options.wav && !write_wav(*options.wav, backend.sound_track())) failures.push_back(*options.wav);
     for (const std::string& path : failures)
         std::cerr << "drill-replay: cannot write " << path << '\n';
+    report_keys_left(backend.keys_left());
 
     std::cout << ending << " after " << seconds_text(backend.now()) << " s" << std::endl;
     return failures.empty() ? 0 : 1;
@@ -185,17 +227,20 @@ int replay(const Options& options)
 
 int main(int argc, char** argv)
 {
+    constexpr std::string_view hint = " (drill-replay --help lists the options)";
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
     try {
-        if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-            std::cout << drills::usage;
-            return 0;
-        }
-        return drills::replay(drills::parse_options(argc, argv));
+        for (std::string_view argument : arguments)
+            if (argument == "--help" || argument == "-h") {
+                std::cout << drills::usage;
+                return 0;
+            }
+        return drills::replay(drills::parse_options(arguments));
     } catch (const drills::UsageError& error) {
-        std::cerr << "drill-replay: " << error.what() << "\n" << drills::usage;
+        std::cerr << "drill-replay: " << error.what() << hint << '\n';
         return 2;
     } catch (const std::invalid_argument& error) {
-        std::cerr << "drill-replay: " << error.what() << '\n';
+        std::cerr << "drill-replay: " << error.what() << hint << '\n';
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "drill-replay: " << error.what() << '\n';

@@ -98,12 +98,27 @@ std::vector<ScriptKey> parse_key_script(std::string_view script)
             throw std::invalid_argument("key script: unknown key {" + std::string(name) + "}");
         }
     }
+    if (wait) keys.push_back({KeyEvent{}, wait, false});
     return keys;
+}
+
+std::string script_text(const KeyEvent& event)
+{
+    std::string name = key_name(event);
+    return event.kind == KeyEvent::Kind::character ? name : "{" + name + "}";
 }
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options)
     : m_options(std::move(options)), m_keys(std::move(m_options.keys))
 {
+}
+
+std::vector<KeyEvent> HeadlessBackend::keys_left() const
+{
+    std::vector<KeyEvent> left;
+    for (std::size_t i = m_next_key; i < m_keys.size(); ++i)
+        if (m_keys[i].press) left.push_back(m_keys[i].event);
+    return left;
 }
 
 std::string HeadlessBackend::stamp() const { return "{\"t\":" + json_number(m_now) + ","; }
@@ -141,6 +156,7 @@ std::optional<KeyEvent> HeadlessBackend::wait_event(double deadline, WaitKind wh
             m_now = std::max(m_now, due);
             m_last_key_time = m_now;
             ++m_next_key;
+            if (!next.press) return wait_event(deadline, why); // the script's last wait is over
             const KeyEvent& event = next.event;
             if (event.kind == KeyEvent::Kind::f1)
                 record(m_now, stamp() + "\"f1\":true}");

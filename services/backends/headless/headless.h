@@ -19,12 +19,15 @@ namespace drills {
 struct ScriptKey {
     KeyEvent event;
     std::optional<double> wait;
+    bool press = true; // false for a {Wait N} that ends the script: only the time passes
 };
 
 // Characters are keys as typed on a US keyboard with Caps Lock off; braced names are
-// {Enter} {Backspace} {Esc} {Tab} {F1} {CapsLock} and {Wait N}. Throws std::invalid_argument
-// naming the first thing it cannot read.
+// {Enter} {Backspace} {Esc} {Tab} {F1} {CapsLock} and {Wait N}; a {Wait N} with no key after it
+// still lets the time pass. Throws std::invalid_argument naming the first thing it cannot read.
 std::vector<ScriptKey> parse_key_script(std::string_view script);
+// A key as a script writes it: "a", "{Enter}".
+std::string script_text(const KeyEvent& event);
 
 struct HeadlessOptions {
     double clock = 43200;       // seconds since midnight at the start
@@ -50,6 +53,7 @@ public:
     // Called with the frame on show each time the drill starts waiting for a key or a line.
     void on_input_wait(std::function<void(const Frame&)> callback) { m_on_input_wait = std::move(callback); }
 
+    std::vector<KeyEvent> keys_left() const; // the script's keys not pressed yet
     const std::vector<TimedTone>& tones() const { return m_tones; }
     std::vector<std::string> events() const; // JSON Lines, in time order
     std::vector<std::int16_t> sound_track() const { return render_track(m_tones); }

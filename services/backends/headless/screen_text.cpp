@@ -51,7 +51,7 @@ std::string cell_text(const Page& page, int row, int column)
             if (second >= 0) return "░";
             second = attribute;
         }
-    if (second < 0) return " ";
+    if (second < 0) return first == 0 ? " " : "█"; // character 219 is a cell of its attribute alone
     // Text cells are painted on attribute 0, so try the other attribute as the glyph first.
     std::uint8_t background = std::uint8_t(first == 0 ? first : second);
     std::uint8_t foreground = std::uint8_t(first == 0 ? second : first);

@@ -1,6 +1,7 @@
 // Reads the text a student sees back from the pixels of a frame: a cell whose 8 x 14 pixels
 // are exactly one glyph of the text font in two attributes shows that character, a cell of
-// one attribute a blank, anything else "░".
+// attribute 0 alone a blank, a cell of one other attribute alone the full block "█", anything
+// else "░".
 #pragma once
 
 #include <string>

@@ -81,6 +81,10 @@ TEST_F(ReplayTool, LastLineSaysHowTheRunEnded)
         {"pellatch --keys 1", "waiting for a line after 0 s"},
         {"pellatch --keys '{Wait 10}1' --max-seconds 5", "stopped at the time limit after 5 s"},
         {"pellatch --keys '2x' --clock 0", "waiting for a key after 0 s"},
+        // A wait at the end of the script still passes before the run reports where it is.
+        {"pellatch --keys '{Wait 5}'", "waiting for a key after 5 s"},
+        {"pellatch --keys '1{Wait 2}'", "waiting for a line after 2 s"},
+        {"pellatch --keys '1{Wait 30}' --max-seconds 10", "stopped at the time limit after 10 s"},
     };
     for (const Case& test : cases) {
         Result result = replay(test.arguments);
@@ -97,10 +101,58 @@ TEST_F(ReplayTool, UnknownDrillOrOptionIsAOneLineErrorWithStatusTwo)
     EXPECT_NE(unknown.output.find("flux-capacitor"), std::string::npos);
     EXPECT_NE(unknown.output.find("pellatch"), std::string::npos);
 
-    EXPECT_EQ(replay("pellatch --colour red").status, 2);
-    EXPECT_EQ(replay("pellatch --clock noon").status, 2);
-    EXPECT_EQ(replay("pellatch --keys '{Hyperspace}'").status, 2);
-    EXPECT_EQ(replay("").status, 2);
+    // Each mistake: one line that names it and points to --help, and no run.
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"pellatch --colour red", "unknown option --colour"},
+        {"pellatch --colour", "unknown option --colour"},
+        {"pellatch -k 1", "unknown option -k"},
+        {"pellatch --clock noon", "--clock needs seconds S with 0 <= S < 86400, got 'noon'"},
+        {"pellatch --clock 86400", "0 <= S < 86400"},
+        {"pellatch --max-seconds -1", "--max-seconds needs seconds S with S >= 0"},
+        {"pellatch --keys 1 --keys 2", "--keys given twice"},
+        {"pellatch --keys", "--keys needs a value"},
+        {"pellatch --keys '{Hyperspace}'", "unknown key {Hyperspace}"},
+        {"pellatch --keys-file " + folder.string(), "cannot read " + folder.string()},
+        {"pellatch --keys-file " + path("missing.txt"), "cannot read " + path("missing.txt")},
+        {"pellatch --keys 3 --png " + path("no/such/end.png"), "cannot write " + path("no/such/end.png")},
+        {"pellatch --keys 3 --wav " + folder.string(), "cannot write " + folder.string()},
+        {"", "no drill name given"},
+    };
+    for (const Case& test : cases) {
+        Result result = replay(test.arguments);
+        EXPECT_EQ(result.status, 2) << test.arguments;
+        EXPECT_EQ(lines_of(result.output).size(), 1u) << test.arguments << "\n" << result.output;
+        EXPECT_NE(result.output.find(test.says), std::string::npos) << test.arguments << "\n" << result.output;
+        EXPECT_NE(result.output.find("--help"), std::string::npos) << test.arguments;
+    }
+}
+
+TEST_F(ReplayTool, HelpAnywhereGivesTheUsage)
+{
+    for (const char* arguments : {"--help", "pellatch --help", "pellatch --keys 1 -h"}) {
+        Result result = replay(arguments);
+        EXPECT_EQ(result.status, 0) << arguments;
+        EXPECT_TRUE(result.output.starts_with("usage: drill-replay NAME")) << arguments << "\n" << result.output;
+    }
+}
+
+TEST_F(ReplayTool, KeysLeftOverAreReported)
+{
+    Result three = replay("pellatch --keys '3{Enter}45'");
+    EXPECT_EQ(three.status, 0);
+    EXPECT_EQ(three.last_line, "ended after 0 s");
+    EXPECT_NE(three.output.find("3 keys left over when the run ended: {Enter}45\n"), std::string::npos)
+        << three.output;
+    Result many = replay("pellatch --keys 31234567890");
+    EXPECT_NE(many.output.find("10 keys left over when the run ended: 12345678...\n"), std::string::npos)
+        << many.output;
+    // A script used up to its last key, or ending in a wait, leaves nothing over.
+    EXPECT_EQ(lines_of(replay("pellatch --keys 3").output).size(), 1u);
+    EXPECT_EQ(lines_of(replay("pellatch --keys '1{Wait 2}'").output).size(), 1u);
 }
 
 TEST_F(ReplayTool, WritesWhatTheStudentSawAndHeard)
@@ -120,6 +172,7 @@ TEST_F(ReplayTool, WritesWhatTheStudentSawAndHeard)
     ASSERT_EQ(text.size(), 25u);
     EXPECT_EQ(text[10].substr(0, 7), "    R =");
     EXPECT_NE(text[10].find("Ω ------- ENTER 3 COLOR CODE NUMBERS FROM ABOVE"), std::string::npos);
+    EXPECT_EQ(text[12], std::string(30, ' ') + "██  ██  " + std::string(42, ' ')); // the two blocks typed
 
     auto events = lines_of(read_file(path("events.jsonl")));
     ASSERT_EQ(events.size(), 7u);
@@ -158,7 +211,6 @@ TEST_F(ReplayTool, KeysFileHoldsTheSameScript)
     EXPECT_EQ(from_file.status, 0);
     EXPECT_EQ(from_file.last_line, inline_keys.last_line);
     EXPECT_EQ(read_file(path("a.txt")), read_file(path("b.txt")));
-    EXPECT_EQ(replay("pellatch --keys-file " + path("missing.txt")).status, 2);
 }
 
 } // namespace
