@@ -283,7 +283,8 @@ std::string Display::read_line(std::string_view prompt, int last_column)
         ~CaretGuard() { backend.set_caret(std::nullopt); }
     } caret_guard{m_backend};
     for (;;) {
-        int caret_column = std::min({first_column + int(line.size()), std::max(end_column + 1, first_column), text_columns});
+        int caret_column =
+            std::min({first_column + int(line.size()), std::max(end_column + 1, first_column), text_columns});
         m_backend.set_caret(Caret{row, caret_column, m_text_attribute});
         char key = next_key(WaitKind::line);
         unsigned char code = static_cast<unsigned char>(key);
