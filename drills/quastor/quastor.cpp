@@ -1,0 +1,209 @@
+// The Ohm's-law drill's flow: start-up and instructions, the shuffled cycle of problems,
+// the formula panel with its value entry, the face, and the continue prompt.
+#include "drills/quastor/quastor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "drills/common/face.h"
+#include "drills/common/sound_switch.h"
+#include "drills/quastor/drawing.h"
+#include "services/display.h"
+#include "services/number_text.h"
+
+namespace drills {
+
+using namespace quastor;
+
+void run_quastor(Display& display) {
+    Quastor(display).run();
+}
+
+void Quastor::run() {
+    start_up();
+    for (;;) {
+        shuffle_problems();
+        for (;;) {
+            ohms_problem = ohms_problems[problem_order[cycle_position - 1] - 1];
+            m_display.set_colour(text_attribute);
+            int row = 8;
+            for (std::string_view line : {ohms_problem.text_line_1.view(), ohms_problem.text_line_2.view(),
+                                          ohms_problem.text_line_3.view()}) {
+                m_display.move_cursor(row++, 7);
+                m_display.print_text(line, LineEnd::line_end);
+            }
+            work_problem();
+            show_face(m_display, right_answer == 1, sound_on);
+            right_answer = 0;
+            int choice = continue_choice();
+            clear_work_area();
+            if (choice == 2) {
+                m_display.reset_palette();
+                m_display.clear_screen();
+                return;
+            }
+            if (cycle_position == problem_count) break;
+            ++cycle_position;
+        }
+    }
+}
+
+void Quastor::start_up() {
+    m_display.open_screen(0, 0);
+    m_display.clear_screen();
+    m_display.seed_random(m_display.clock_seconds());
+    for (auto [attribute, colour_number] : palette_entries)
+        m_display.set_palette(attribute, colour_number);
+    m_display.force_caps_lock();
+    draw_title_banner(m_display);
+    sound_on = true;
+    install_sound_switch(m_display, sound_on);
+    print_instructions();
+    m_display.wait_key();
+    clear_work_area();
+}
+
+void Quastor::print_instructions() {
+    m_display.set_colour(text_attribute);
+    for (const PlacedText& line : instruction_lines) {
+        m_display.move_cursor(line.row, line.column);
+        m_display.print_text(line.text, LineEnd::line_end);
+    }
+    m_display.set_colour(formula_attribute);
+    m_display.move_cursor(any_key_line.row, any_key_line.column);
+    m_display.print_text(any_key_line.text, LineEnd::line_end);
+}
+
+void Quastor::shuffle_problems() {
+    for (int j = 0; j < problem_count; ++j)
+        problem_order[j] = j + 1;
+    for (int j = 0; j < problem_count; ++j) {
+        int partner = int(std::floor(m_display.random_unit() * problem_count));
+        std::swap(problem_order[j], problem_order[partner]);
+    }
+    cycle_position = 1;
+}
+
+void Quastor::clear_work_area() {
+    m_display.draw_line(35, 85, 605, 315, 0, LineShape::filled_box);
+}
+
+// ---- The formula panel ----
+
+namespace {
+
+// Column of a text above or below the long bar (a slot, or the revealed value with its
+// leading blank), by its length, so that it sits over the bar's middle.
+int panel_column(std::size_t length) {
+    return length <= 3 ? 41 : length <= 5 ? 39 : 38;
+}
+
+} // namespace
+
+void Quastor::work_problem() {
+    if (ohms_problem.formula_kind == voltage_formula)
+        work_product();
+    else
+        work_quotient();
+}
+
+void Quastor::work_quotient() {
+    const bool current = ohms_problem.formula_kind == current_formula;
+    m_display.set_colour(formula_attribute);
+    m_display.move_cursor(panel_row, quotient_column);
+    m_display.print_text(current ? current_main_line.view() : resistance_main_line.view());
+    m_display.move_cursor(panel_row - 1, symbol_column);
+    m_display.print_text("E");
+    m_display.move_cursor(panel_row + 1, symbol_column);
+    m_display.print_text(current ? "R" : "I");
+
+    m_display.move_cursor(panel_row - 1, panel_column(ohms_problem.first_slot.length));
+    m_display.print_text(ohms_problem.first_slot, LineEnd::line_end);
+    m_display.move_cursor(panel_row + 1, panel_column(ohms_problem.second_slot.length));
+    m_display.print_text(ohms_problem.second_slot, LineEnd::line_end);
+
+    grade(read_answer_value(ohms_problem.prompt_text));
+
+    m_display.set_colour(text_attribute);
+    int reveal_row = ohms_problem.first_slot.length == 1 ? panel_row - 1 : panel_row + 1;
+    m_display.move_cursor(reveal_row, panel_column(number_to_text(ohms_problem.expected_value).size()));
+    m_display.print_number(ohms_problem.expected_value, LineEnd::line_end);
+    m_display.move_cursor(panel_row, result_column);
+    m_display.set_colour(equals_attribute);
+    m_display.print_text(" = ");
+    m_display.set_colour(text_attribute);
+    m_display.print_text(ohms_problem.result_text, LineEnd::line_end);
+}
+
+void Quastor::work_product() {
+    m_display.set_colour(formula_attribute);
+    m_display.move_cursor(panel_row, product_column);
+    std::string line(voltage_main_line);
+    line.append(ohms_problem.first_slot).append(" x ").append(ohms_problem.second_slot);
+    m_display.print_text(line, LineEnd::line_end);
+
+    float answer_value = read_answer_value(ohms_problem.prompt_text);
+
+    m_display.move_cursor(panel_row, product_column + int(voltage_main_line.size()));
+    if (ohms_problem.first_slot.length == 1) {
+        m_display.set_colour(text_attribute);
+        m_display.print_number(ohms_problem.expected_value);
+        m_display.set_colour(formula_attribute);
+        m_display.print_text(" x ");
+        m_display.print_text(ohms_problem.second_slot);
+        m_display.print_text(" = ");
+    } else {
+        m_display.set_colour(formula_attribute);
+        m_display.print_text(ohms_problem.first_slot);
+        m_display.set_colour(text_attribute);
+        m_display.print_text(" x ");
+        m_display.print_number(ohms_problem.expected_value);
+        m_display.print_text(" = ");
+    }
+    m_display.set_colour(text_attribute);
+    m_display.print_text(ohms_problem.result_text, LineEnd::line_end);
+
+    grade(answer_value);
+}
+
+void Quastor::grade(float answer_value) {
+    if (answer_value == ohms_problem.expected_value) right_answer = 1;
+}
+
+// ---- The value entry ----
+
+float Quastor::read_answer_value(std::string_view prompt_text) {
+    for (;;) {
+        m_display.move_cursor(entry_row, prompt_column);
+        m_display.set_colour(text_attribute);
+        m_display.print_text(prompt_text);
+        const int entry_column = m_display.cursor_column() + 1; // after the one-blank prompt
+        std::string answer_text = m_display.read_line(" ", last_entry_column);
+        float answer_value = float(text_to_number(answer_text));
+        if (answer_text.find_first_not_of(answer_characters) == std::string::npos) return answer_value;
+
+        // Refused: blank the whole line, at least the answer field's first eight columns.
+        m_display.beep();
+        const int line_end = entry_column + int(answer_text.size());
+        m_display.move_cursor(entry_row, blanked_column);
+        m_display.print_text(std::string(std::max(least_blanked, line_end - blanked_column), ' '));
+    }
+}
+
+// ---- The continue prompt ----
+
+int Quastor::continue_choice() {
+    for (;;) {
+        m_display.set_colour(prompt_attribute);
+        m_display.move_cursor(continue_line.row, continue_line.column);
+        m_display.print_text(continue_line.text, LineEnd::line_end);
+        char key = m_display.wait_key();
+        double choice = text_to_number(std::string_view(&key, 1));
+        if (choice >= 1 && choice <= 2) return int(choice);
+        m_display.beep();
+    }
+}
+
+} // namespace drills

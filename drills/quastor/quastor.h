@@ -1,0 +1,45 @@
+// The Ohm's-law drill: fourteen word problems in shuffled order, each worked on a formula
+// panel where the student types the missing quantity in plain volts, amps or ohms; a face
+// smiles or frowns, with a tune or a warble that F1 can silence.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "drills/quastor/bank.h"
+
+namespace drills {
+
+class Display;
+
+class Quastor {
+  public:
+    explicit Quastor(Display& display) : m_display(display) {}
+
+    void run(); // from start-up to the "2" that ends the drill
+
+    // The drill's state, open so that tests can read the problem in play.
+    bool sound_on = true;                                    // flipped by F1
+    std::array<int, quastor::problem_count> problem_order{}; // problem numbers 1-14 of this cycle
+    int cycle_position = 1;                                  // 1-14, into problem_order
+    int right_answer = 0;                                    // 1 when the answer equalled expected_value
+    quastor::OhmsProblem ohms_problem{};                     // the problem being worked
+
+  private:
+    void start_up();
+    void print_instructions();
+    void shuffle_problems();
+    void work_problem();
+    void work_quotient();
+    void work_product();
+    float read_answer_value(std::string_view prompt_text);
+    void grade(float answer_value);
+    int continue_choice(); // 1 or 2
+    void clear_work_area();
+
+    Display& m_display;
+};
+
+void run_quastor(Display& display);
+
+} // namespace drills
