@@ -1,6 +1,6 @@
-// The constant data of the series-parallel drill: the palette, the title texts, the
-// right-answer jingle and the ten problems, each with up to seven value labels on its circuit
-// and three questions with the answers expected as typed text.
+// The constant data of the series-parallel drill: the palette, the title texts and the ten
+// problems, each with up to seven value labels on its circuit and three questions with the
+// answers expected as typed text.
 #pragma once
 
 #include <array>
@@ -48,8 +48,6 @@ inline constexpr std::string_view another_problem_prompt = "ANOTHER PROBLEM (Y/N
 inline constexpr int another_problem_row = 22;
 inline constexpr int another_problem_column = 30;
 
-inline constexpr std::string_view right_answer_jingle = "T255 O2 L16 CEG O3 CEG";
-
 // ---- Problems ----
 
 // A bank text written in UTF-8 and kept as code page 437 bytes (Ω is 234, ² is 253).
@@ -57,8 +55,7 @@ struct BankText {
     std::array<char, 72> bytes{};
     std::size_t length = 0;
 
-    template <std::size_t N> consteval BankText(const char (&utf8)[N])
-    {
+    template <std::size_t N> consteval BankText(const char (&utf8)[N]) {
         auto converted = pc_text(utf8);
         if (converted.length > bytes.size()) throw "bank text too long";
         for (std::size_t k = 0; k < converted.length; ++k)
@@ -92,13 +89,13 @@ struct ProblemRow {
 inline constexpr std::array<ProblemRow, 10> problems{{
     // Problem 1
     {{{
-         {1, "ET", 120, 67},      // battery
-         {2, "55V", 230, 7},      // resistor in the top lead, left
-         {3, "45V", 268, 67},     // first vertical resistor (left of it)
-         {4, "R3-15V", 360, 7},   // resistor in the top lead, right
-         {5, "20V", 445, 47},     // upper resistor of the right leg
-         {6, "R5", 370, 95},      // left resistor of the lower pair
-         {7, "R6", 475, 95},      // right resistor of the lower pair
+         {1, "ET", 120, 67},    // battery
+         {2, "55V", 230, 7},    // resistor in the top lead, left
+         {3, "45V", 268, 67},   // first vertical resistor (left of it)
+         {4, "R3-15V", 360, 7}, // resistor in the top lead, right
+         {5, "20V", 445, 47},   // upper resistor of the right leg
+         {6, "R5", 370, 95},    // left resistor of the lower pair
+         {7, "R6", 475, 95},    // right resistor of the lower pair
      }},
      {{
          {"USING KVL, DETERMINE THE E6 VOLTAGE. ", "10"},
@@ -107,10 +104,10 @@ inline constexpr std::array<ProblemRow, 10> problems{{
      }}},
     // Problem 2
     {{{
-         {1, "ET", 120, 67},      // battery
-         {2, "7K", 230, 7},       // resistor in the top lead
-         {3, "R2-10K", 315, 67},  // middle vertical resistor (right of it)
-         {4, "R3-10K", 445, 67},  // right vertical resistor
+         {1, "ET", 120, 67},     // battery
+         {2, "7K", 230, 7},      // resistor in the top lead
+         {3, "R2-10K", 315, 67}, // middle vertical resistor (right of it)
+         {4, "R3-10K", 445, 67}, // right vertical resistor
      }},
      {{
          {"FIND RT IN KΩ ", "12"},
@@ -119,11 +116,11 @@ inline constexpr std::array<ProblemRow, 10> problems{{
      }}},
     // Problem 3
     {{{
-         {1, "24V", 120, 67},     // battery
-         {2, "R1-2K", 230, 7},    // resistor in the top lead, left
-         {3, "R2", 270, 67},      // middle vertical resistor (left of it)
-         {4, "R3-5K", 360, 7},    // resistor in the top lead, right
-         {5, "R4-1K", 445, 67},   // right vertical resistor
+         {1, "24V", 120, 67},   // battery
+         {2, "R1-2K", 230, 7},  // resistor in the top lead, left
+         {3, "R2", 270, 67},    // middle vertical resistor (left of it)
+         {4, "R3-5K", 360, 7},  // resistor in the top lead, right
+         {5, "R4-1K", 445, 67}, // right vertical resistor
      }},
      {{
          {"IF I3 = 2MA, FIND E2 IN VOLTS. ", "12"},
@@ -132,11 +129,11 @@ inline constexpr std::array<ProblemRow, 10> problems{{
      }}},
     // Problem 4
     {{{
-         {1, "ET", 120, 67},      // battery
-         {2, "R1", 273, 67},      // middle vertical resistor (left of it)
-         {3, "7 OHMS", 448, 47},  // upper resistor of the right leg
-         {4, "R3", 372, 95},      // left resistor of the lower pair
-         {5, "R4-12V", 478, 95},  // right resistor of the lower pair
+         {1, "ET", 120, 67},     // battery
+         {2, "R1", 273, 67},     // middle vertical resistor (left of it)
+         {3, "7 OHMS", 448, 47}, // upper resistor of the right leg
+         {4, "R3", 372, 95},     // left resistor of the lower pair
+         {5, "R4-12V", 478, 95}, // right resistor of the lower pair
      }},
      {{
          {"R3 = R4 = 6Ω, FIND ET IN VOLTS. ", "40"},
@@ -158,12 +155,12 @@ inline constexpr std::array<ProblemRow, 10> problems{{
      }}},
     // Problem 6
     {{{
-         {1, "100V", 120, 67},    // battery
-         {2, "R1", 270, 35},      // top resistor of the middle column
-         {3, "R2", 270, 67},      // middle resistor of the column
-         {4, "R3", 270, 97},      // bottom resistor of the column
-         {5, "25V", 398, 97},     // resistor fed from the lower tap
-         {6, "60V", 475, 85},     // resistor fed from the upper tap
+         {1, "100V", 120, 67}, // battery
+         {2, "R1", 270, 35},   // top resistor of the middle column
+         {3, "R2", 270, 67},   // middle resistor of the column
+         {4, "R3", 270, 97},   // bottom resistor of the column
+         {5, "25V", 398, 97},  // resistor fed from the lower tap
+         {6, "60V", 475, 85},  // resistor fed from the upper tap
      }},
      {{
          {"USING KVL, FIND E1 IN VOLTS. ", "40"},
@@ -201,11 +198,11 @@ inline constexpr std::array<ProblemRow, 10> problems{{
      }}},
     // Problem 9
     {{{
-         {1, "ET", 120, 67},      // battery
-         {2, "R2", 250, 67},      // first vertical resistor (right of it)
-         {3, "R3-20V", 295, 7},   // resistor in the top lead
-         {4, "R4", 335, 67},      // second vertical resistor (left of it)
-         {5, "R5-30V", 443, 67},  // right vertical resistor
+         {1, "ET", 120, 67},     // battery
+         {2, "R2", 250, 67},     // first vertical resistor (right of it)
+         {3, "R3-20V", 295, 7},  // resistor in the top lead
+         {4, "R4", 335, 67},     // second vertical resistor (left of it)
+         {5, "R5-30V", 443, 67}, // right vertical resistor
      }},
      {{
          {"FIND RT IF ALL THE RESISTORS HAVE A VALUE OF 4Ω. ", "2.4"},
@@ -214,11 +211,11 @@ inline constexpr std::array<ProblemRow, 10> problems{{
      }}},
     // Problem 10: the battery stands in the middle, its label left of it.
     {{{
-         {1, "100V", 255, 67},    // battery (middle)
-         {2, "R2-6A", 145, 67},   // resistor on the left side; its last character overlaps it
-         {3, "R3", 443, 45},      // upper resistor of the right leg
-         {4, "R4", 370, 95},      // left resistor of the lower pair
-         {5, "R5-2A", 475, 95},   // right resistor of the lower pair
+         {1, "100V", 255, 67},  // battery (middle)
+         {2, "R2-6A", 145, 67}, // resistor on the left side; its last character overlaps it
+         {3, "R3", 443, 45},    // upper resistor of the right leg
+         {4, "R4", 370, 95},    // left resistor of the lower pair
+         {5, "R5-2A", 475, 95}, // right resistor of the lower pair
      }},
      {{
          {"IF R4 = R5, WHAT IS THE VALUE OF IT ? ", "10"},

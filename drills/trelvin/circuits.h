@@ -23,8 +23,12 @@ struct PenEnd {
     int y = 0;
     bool absolute = false;
 };
-constexpr PenEnd offset(int x, int y) { return {x, y, false}; }
-constexpr PenEnd ends_at(int x, int y) { return {x, y, true}; }
+constexpr PenEnd offset(int x, int y) {
+    return {x, y, false};
+}
+constexpr PenEnd ends_at(int x, int y) {
+    return {x, y, true};
+}
 
 struct Piece {
     std::string_view name;
@@ -61,7 +65,8 @@ inline constexpr std::array<Piece, 24> pieces{{
     {"leg_short_thick", "{leg_short}BR1BU66{leg_short}BR1BU66{leg_short}", offset(2, 66)},
     // Circuit 6's lower tap: a 2 px lead from (310,85) to x = 390, then a 3 px resistor from
     // y = 91 to 113; and the lead from it down to the bottom rail, x 178 to 468 on rows 120-121.
-    {"side_tap", "BM310,85NR80BD1R80ND5BL1ND5BD5{zigzag_v}BU22BR1{zigzag_v}BR1BU22{zigzag_v}", ends_at(391, 113)},
+    {"side_tap", "BM310,85NR80BD1R80ND5BL1ND5BD5{zigzag_v}BU22BR1{zigzag_v}BR1BU22{zigzag_v}",
+     ends_at(391, 113)},
     {"side_return", "BL1ND7BL1D7BM178,120NR290BD1R290", ends_at(468, 121)},
     // run_r 2 px thick.
     {"run_r_thick", "{run_r}BL128BD1{run_r}", offset(128, 1)},
@@ -111,15 +116,15 @@ inline constexpr std::array<std::string_view, 10> circuit_values{
     "BM180,20{wire_130}BM278,21{pair_r_leg}BM249,60R59{loop_r5_r6}",
     // a resistor leg straight across the battery, a top resistor, then two resistor legs side
     // by side
-    "BM180,20{wire_65}{leg_r1_thick}BU99BL2{run_r_thick}BL2{leg_r1_thick}BU99{wire_65}BL2{leg_r1_thick}{rail_260}",
+    "BM180,20{wire_65}{leg_r1_thick}BU99BL2{run_r_thick}BL2{leg_r1_thick}BU99{wire_65}BL2{leg_r1_thick}{rail_"
+    "260}",
     // a resistor leg on the left, the battery in the middle at x = 310, a right leg with a
     // resistor over a parallel pair
     "BM180,20{leg_r1_thick}BU99BL2{wire_130}{battery}BU100{wire_130}BL2{leg_r1_pair_thick}{rail_288}",
 };
 
 // The position of a piece in `pieces`, or pieces.size() when there is none of that name.
-constexpr std::size_t piece_index(std::string_view name)
-{
+constexpr std::size_t piece_index(std::string_view name) {
     for (std::size_t k = 0; k < pieces.size(); ++k)
         if (pieces[k].name == name) return k;
     return pieces.size();

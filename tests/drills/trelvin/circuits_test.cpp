@@ -17,14 +17,12 @@ namespace {
 constexpr int band = 2;
 constexpr int ink = 8;
 
-const CircuitStrings& strings()
-{
+const CircuitStrings& strings() {
     static const CircuitStrings built = build_circuits();
     return built;
 }
 
-std::unique_ptr<Page> drawn_circuit(int n)
-{
+std::unique_ptr<Page> drawn_circuit(int n) {
     auto page = std::make_unique<Page>();
     page->fill(band);
     PathState pen; // the centre, as left by anything before: every circuit moves first
@@ -32,8 +30,7 @@ std::unique_ptr<Page> drawn_circuit(int n)
     return page;
 }
 
-TEST(CircuitPieces, EachEndsWhereItsRowSays)
-{
+TEST(CircuitPieces, EachEndsWhereItsRowSays) {
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const Piece& piece = pieces[k];
         SCOPED_TRACE(std::string(piece.name));
@@ -50,8 +47,7 @@ TEST(CircuitPieces, EachEndsWhereItsRowSays)
     }
 }
 
-TEST(CircuitPieces, AssembleTheSameEveryCycleAndTheLongestFitsOneCall)
-{
+TEST(CircuitPieces, AssembleTheSameEveryCycleAndTheLongestFitsOneCall) {
     CircuitStrings again = build_circuits();
     std::size_t longest = 0;
     for (int n = 1; n <= 10; ++n) {
@@ -72,8 +68,12 @@ struct Resistor {
     int x;
     int y;
 };
-constexpr Resistor down(int x, int y) { return {true, x, y}; }
-constexpr Resistor across(int x, int y) { return {false, x, y}; }
+constexpr Resistor down(int x, int y) {
+    return {true, x, y};
+}
+constexpr Resistor across(int x, int y) {
+    return {false, x, y};
+}
 
 struct Box {
     int left, top, right, bottom;
@@ -81,35 +81,52 @@ struct Box {
 
 struct CircuitCase {
     int n;
-    Box bounds;                   // of the line pixels
+    Box bounds; // of the line pixels
     std::vector<Resistor> resistors;
     std::vector<std::pair<int, int>> loops; // one point inside each closed loop
 };
 
 const std::vector<CircuitCase> circuit_cases{
-    {1, {159, 18, 471, 119},
+    {1,
+     {159, 18, 471, 119},
      {across(180, 20), across(309, 20), down(308, 59), down(437, 38), down(407, 86), down(467, 86)},
      {{240, 70}, {370, 60}, {437, 100}}},
     {2, {159, 18, 441, 120}, {across(180, 20), down(308, 59), down(437, 59)}, {{240, 70}, {370, 70}}},
-    {3, {159, 18, 441, 120}, {across(180, 20), across(309, 20), down(308, 59), down(437, 59)}, {{240, 70}, {370, 70}}},
-    {4, {159, 20, 474, 120}, {down(310, 59), down(440, 39), down(410, 87), down(470, 87)},
+    {3,
+     {159, 18, 441, 120},
+     {across(180, 20), across(309, 20), down(308, 59), down(437, 59)},
+     {{240, 70}, {370, 70}}},
+    {4,
+     {159, 20, 474, 120},
+     {down(310, 59), down(440, 39), down(410, 87), down(470, 87)},
      {{240, 70}, {370, 60}, {440, 100}}},
-    {5, {159, 18, 443, 122}, {across(180, 20), across(179, 118), down(308, 59), down(439, 59)},
+    {5,
+     {159, 18, 443, 122},
+     {across(180, 20), across(179, 118), down(308, 59), down(439, 59)},
      {{240, 70}, {370, 70}}},
-    {6, {159, 20, 472, 121}, {down(308, 29), down(308, 59), down(308, 89), down(468, 77), down(389, 91)},
+    {6,
+     {159, 20, 472, 121},
+     {down(308, 29), down(308, 59), down(308, 89), down(468, 77), down(389, 91)},
      {{240, 70}, {400, 70}, {350, 105}}},
-    {7, {159, 18, 441, 123}, {across(180, 20), across(309, 20), across(178, 119), down(308, 59), down(437, 59)},
+    {7,
+     {159, 18, 441, 123},
+     {across(180, 20), across(309, 20), across(178, 119), down(308, 59), down(437, 59)},
      {{240, 70}, {370, 70}}},
-    {8, {159, 20, 408, 124}, {down(248, 29), down(308, 29), down(278, 80), across(280, 70), across(277, 120)},
+    {8,
+     {159, 20, 408, 124},
+     {down(248, 29), down(308, 29), down(278, 80), across(280, 70), across(277, 120)},
      {{220, 90}, {278, 40}, {340, 95}}},
-    {9, {159, 18, 440, 120}, {down(245, 59), down(371, 59), down(436, 59), across(245, 20)},
+    {9,
+     {159, 18, 440, 120},
+     {down(245, 59), down(371, 59), down(436, 59), across(245, 20)},
      {{210, 70}, {300, 70}, {400, 70}}},
-    {10, {176, 19, 470, 119}, {down(180, 58), down(436, 38), down(406, 86), down(466, 86)},
+    {10,
+     {176, 19, 470, 119},
+     {down(180, 58), down(436, 38), down(406, 86), down(466, 86)},
      {{240, 70}, {370, 60}, {436, 100}}},
 };
 
-TEST(CircuitDrawings, EachHasItsResistorsAndClosedLoops)
-{
+TEST(CircuitDrawings, EachHasItsResistorsAndClosedLoops) {
     for (const CircuitCase& circuit : circuit_cases) {
         SCOPED_TRACE("circuit " + std::to_string(circuit.n));
         auto page = drawn_circuit(circuit.n);
@@ -121,7 +138,8 @@ TEST(CircuitDrawings, EachHasItsResistorsAndClosedLoops)
                 int attribute = at(x, y);
                 ASSERT_TRUE(attribute == band || attribute == ink) << x << "," << y;
                 if (attribute != ink) continue;
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                       std::max(box.bottom, y)};
             }
         EXPECT_EQ(box.left, circuit.bounds.left);
         EXPECT_EQ(box.top, circuit.bounds.top);
@@ -129,20 +147,20 @@ TEST(CircuitDrawings, EachHasItsResistorsAndClosedLoops)
         EXPECT_EQ(box.bottom, circuit.bounds.bottom);
 
         for (const Resistor& r : circuit.resistors) {
-            SCOPED_TRACE((r.vertical ? "vertical resistor at " : "horizontal resistor at ") + std::to_string(r.x) +
-                         "," + std::to_string(r.y));
+            SCOPED_TRACE((r.vertical ? "vertical resistor at " : "horizontal resistor at ") +
+                         std::to_string(r.x) + "," + std::to_string(r.y));
             if (r.vertical) {
                 EXPECT_EQ(at(r.x, r.y - 1), ink);      // the lead above
                 EXPECT_EQ(at(r.x - 4, r.y + 11), ink); // a left point of the zigzag
-                EXPECT_EQ(at(r.x + 4, r.y + 14), ink);  // a right point of the third stroke
+                EXPECT_EQ(at(r.x + 4, r.y + 14), ink); // a right point of the third stroke
                 EXPECT_EQ(at(r.x - 6, r.y + 11), band);
-                EXPECT_EQ(at(r.x, r.y + 23), ink);     // the lead below
+                EXPECT_EQ(at(r.x, r.y + 23), ink); // the lead below
             } else {
                 EXPECT_EQ(at(r.x + 20, r.y), ink);     // the lead before the zigzag
                 EXPECT_EQ(at(r.x + 59, r.y - 2), ink); // a peak
                 EXPECT_EQ(at(r.x + 64, r.y + 4), ink); // a trough of the second stroke
                 EXPECT_EQ(at(r.x + 59, r.y - 4), band);
-                EXPECT_EQ(at(r.x + 100, r.y), ink);    // the lead after it
+                EXPECT_EQ(at(r.x + 100, r.y), ink); // the lead after it
             }
         }
 

@@ -1,0 +1,131 @@
+// The series-parallel drill's flow: the title screen, cycles of ten shuffled circuits with
+// three questions each, and the prompt for another problem.
+#include "drills/trelvin/trelvin.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "drills/common/sound_switch.h"
+#include "services/display.h"
+
+namespace drills {
+
+using namespace trelvin;
+
+void run_trelvin(Display& display) {
+    Trelvin(display).run();
+}
+
+void Trelvin::run() {
+    start_up();
+    for (;;) {
+        start_cycle();
+        while (problem_position <= int(problem_order.size())) {
+            run_problem();
+            if (!another_problem()) return;
+            clear_problem();
+            ++problem_position;
+        }
+    }
+}
+
+void Trelvin::start_up() {
+    m_display.open_screen(0, 0);
+    m_display.clear_screen();
+    for (auto [attribute, colour_number] : palette_entries)
+        m_display.set_palette(attribute, colour_number);
+    m_display.force_caps_lock();
+
+    // The frame is drawn while the other page is on show.
+    m_display.set_pages(0, 1);
+    m_display.clear_screen();
+    m_display.draw_line(4, 3, 635, 346, band_attribute, LineShape::box);
+    m_display.draw_line(19, 140, 621, 340, band_attribute, LineShape::box);
+    m_display.fill_area(5, 4, band_attribute, band_attribute);
+    m_display.draw_line(21, 142, 619, 338, lines_attribute, LineShape::box);
+    m_display.draw_line(23, 144, 617, 336, lines_attribute, LineShape::box);
+    m_display.set_pages(0, 0);
+
+    sound_on = true;
+    m_display.set_palette(text_area_white.attribute, text_area_white.colour_number);
+    for (const PlacedText& line : title_texts) {
+        m_display.set_colour(line.attribute);
+        m_display.move_cursor(line.row, line.column);
+        m_display.print_text(line.text, LineEnd::line_end);
+    }
+    install_sound_switch(m_display, sound_on);
+    m_display.wait_key();
+    m_display.draw_line(32, 146, 606, 334, 0, LineShape::filled_box);
+}
+
+void Trelvin::start_cycle() {
+    m_display.seed_random(m_display.clock_seconds());
+    const int count = int(problem_order.size());
+    for (int k = 1; k <= count; ++k)
+        problem_order[k - 1] = std::int16_t(k);
+    for (int j = 1; j <= count; ++j) {
+        int r = int(std::floor(count * m_display.random_unit())) + 1;
+        std::swap(problem_order[r - 1], problem_order[j - 1]);
+    }
+    circuit_strings = build_circuits();
+    problem_position = 1;
+    label_slot[0].y = battery_label_y;
+}
+
+void Trelvin::load_problem(int n) {
+    const ProblemRow& row = problems[std::size_t(n - 1)];
+    for (const LabelRow& label : row.labels) {
+        if (label.slot == 0) continue;
+        FontLabel& slot = label_slot[std::size_t(label.slot - 1)];
+        slot.text = label.text;
+        slot.x = label.x;
+        slot.y = label.y;
+    }
+    for (std::size_t q = 0; q < row.questions.size(); ++q) {
+        question[q] = row.questions[q].question.view();
+        answer[q] = row.questions[q].answer;
+    }
+}
+
+void Trelvin::run_problem() {
+    int n = problem_order[std::size_t(problem_position - 1)];
+    if (n < 10) label_slot[0].x = battery_label_x;
+    load_problem(n);
+    draw_circuit(m_display, circuit_strings, n);
+    draw_font_labels(m_display, label_slot, label_attribute);
+    question_row = 12;
+    for (std::size_t q = 0; q < question.size(); ++q) {
+        m_answers.ask_typed_answer(question[q], answer[q], question_row);
+        question_row += 2;
+    }
+}
+
+bool Trelvin::another_problem() {
+    for (;;) {
+        m_display.set_colour(prompt_attribute);
+        m_display.move_cursor(another_problem_row, another_problem_column);
+        m_display.print_text(another_problem_prompt, LineEnd::line_end);
+        char key = m_display.wait_key();
+        if (key == 'N') {
+            m_display.reset_palette();
+            m_display.clear_screen();
+            return false;
+        }
+        if (key == 'Y') return true;
+        m_display.beep();
+    }
+}
+
+void Trelvin::clear_problem() {
+    m_display.draw_line(5, 5, 630, 140, band_attribute, LineShape::filled_box);
+    m_display.draw_line(31, 146, 606, 316, 0, LineShape::filled_box);
+    for (FontLabel& slot : label_slot)
+        slot.text.clear();
+    for (std::string& text : question)
+        text.clear();
+    for (std::string& text : answer)
+        text.clear();
+}
+
+} // namespace drills

@@ -1,0 +1,51 @@
+// The series-parallel drill: ten fixed circuits in a shuffled order, each drawn with its value
+// labels, three typed questions on each with three tries a question, and the F1 sound switch.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "drills/common/answer_entry.h"
+#include "drills/common/lettering.h"
+#include "drills/trelvin/bank.h"
+#include "drills/trelvin/circuits.h"
+
+namespace drills {
+
+class Display;
+
+class Trelvin {
+  public:
+    explicit Trelvin(Display& display)
+        : m_display(display), m_answers(display, trelvin_answer_settings(sound_on)) {}
+    Trelvin(const Trelvin&) = delete; // the F1 handler and the answer entry hold on to sound_on
+    Trelvin& operator=(const Trelvin&) = delete;
+
+    void run(); // from the title screen to the "N" at the prompt for another problem
+
+    // The drill's state, open so that tests can read the problem in play.
+    bool sound_on = true;                         // F1 flips it; only the jingle and the warble obey it
+    std::array<std::int16_t, 10> problem_order{}; // a permutation of 1..10, one cycle long
+    int problem_position = 1;                     // 1-10, into problem_order
+    std::array<FontLabel, trelvin::label_slots> label_slot{}; // the current problem's labels
+    std::array<std::string, 3> question{};                    // the current problem's questions
+    std::array<std::string, 3> answer{};                      // and the texts expected for them
+    int question_row = 12;                                    // 12, 14, 16
+    trelvin::CircuitStrings circuit_strings;                  // assembled at the start of every cycle
+
+  private:
+    void start_up();    // palette, frame, title screen, F1; waits for a key
+    void start_cycle(); // new seed, new order, circuits built
+    void run_problem(); // draws the problem at problem_position and asks its questions
+    void load_problem(int n);
+    bool another_problem(); // false on "N"
+    void clear_problem();
+
+    Display& m_display;
+    AnswerEntry m_answers; // three tries a question; the warble and the jingle obey sound_on
+};
+
+void run_trelvin(Display& display);
+
+} // namespace drills
