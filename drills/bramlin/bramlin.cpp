@@ -1,0 +1,137 @@
+// The parallel-circuit drill's flow: start-up and title page, the shuffled deck, one problem
+// with its labels, hidden branches and questions, and the Y/N prompt between problems.
+#include "drills/bramlin/bramlin.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "drills/bramlin/bank.h"
+#include "drills/bramlin/drawing.h"
+#include "drills/common/answer_entry.h"
+#include "services/display.h"
+
+namespace drills {
+
+using namespace bramlin;
+
+void run_bramlin(Display& display) {
+    Bramlin(display).run();
+}
+
+void Bramlin::run() {
+    start_up();
+    shuffle_deck();
+    do {
+        run_problem();
+    } while (another_problem());
+    m_display.clear_screen();
+}
+
+void Bramlin::start_up() {
+    m_display.open_screen(0, 0);
+    m_display.clear_screen();
+    for (auto [attribute, colour_number] : palette_entries)
+        m_display.set_palette(attribute, colour_number);
+    m_display.force_caps_lock();
+    draw_frame(m_display);
+    draw_first_resistor(m_display);
+    resistor_image = m_display.save_block(image_left, image_top, image_right, image_bottom);
+    draw_circuit();
+    show_title_page();
+    m_display.wait_key();
+    clear_text_panel(m_display, 34);
+}
+
+void Bramlin::show_title_page() {
+    m_display.set_colour(line_attribute);
+    m_display.move_cursor(12, 27);
+    m_display.print_text(title);
+    m_display.set_colour(label_attribute);
+    for (int line = 0; line < 3; ++line) {
+        m_display.move_cursor(14 + line, 8);
+        m_display.print_text(instructions[std::size_t(line)], LineEnd::line_end);
+    }
+    m_display.set_colour(line_attribute);
+    m_display.move_cursor(19, 30);
+    m_display.print_text(press_any_key);
+}
+
+void Bramlin::draw_circuit() {
+    for (int branch = drawn_before ? 0 : 1; branch < 4; ++branch)
+        m_display.put_block(stamp_x[branch], stamp_y, resistor_image, BlockMode::copy);
+    draw_wiring(m_display);
+    draw_current_arrows(m_display);
+    for (std::size_t slot = 0; slot < resistor_names.size(); ++slot)
+        label_slots[slot] = {std::string(resistor_names[slot]), std::int16_t(resistor_name_points[slot].x),
+                             std::int16_t(resistor_name_points[slot].y)};
+    draw_font_labels_shifted(m_display, std::span(label_slots).first(resistor_names.size()), arrow_attribute);
+    empty_label_slots();
+}
+
+void Bramlin::shuffle_deck() {
+    m_display.seed_random(m_display.clock_seconds());
+    for (int k = 1; k <= 16; ++k)
+        deck[std::size_t(k - 1)] = k;
+    for (int k = 1; k <= 16; ++k) {
+        int j = int(std::floor(m_display.random_unit() * 16)) + 1;
+        std::swap(deck[std::size_t(j - 1)], deck[std::size_t(k - 1)]);
+    }
+    deck_position = 1;
+}
+
+void Bramlin::run_problem() {
+    drawn_before = true;
+    const Problem& problem = problems[std::size_t(deck[std::size_t(deck_position - 1)] - 1)];
+    if (problem.fuse) {
+        m_display.set_colour(line_attribute);
+        m_display.move_cursor(3, 19);
+        m_display.print_text(fuse_text, LineEnd::line_end);
+    }
+    for (const Label& label : problem.labels)
+        if (label.slot > 0) label_slots[std::size_t(label.slot - 1)].text = label.text;
+    letter_label_slots();
+    hide_branches(m_display, problem.size);
+
+    AnswerEntry entry(m_display, bramlin_answer_settings());
+    int row = 12;
+    for (const Question& question : problem.questions) {
+        if (question.stem.empty()) break;
+        entry.ask_typed_answer(std::string(question.stem) + std::string(question.tail), question.expected,
+                               row);
+        row += 2;
+    }
+}
+
+void Bramlin::letter_label_slots() {
+    for (std::size_t slot = 0; slot < label_slots.size(); ++slot) {
+        label_slots[slot].x = std::int16_t(slot_points[slot].x);
+        label_slots[slot].y = std::int16_t(slot_points[slot].y);
+    }
+    draw_font_labels_shifted(m_display, label_slots, label_attribute);
+}
+
+bool Bramlin::another_problem() {
+    for (;;) {
+        m_display.set_colour(line_attribute);
+        m_display.move_cursor(22, 30);
+        m_display.print_text(another_problem_prompt, LineEnd::line_end);
+        char key = m_display.wait_key();
+        if (key == 'N') return false;
+        if (key == 'Y') break;
+        m_display.beep();
+    }
+    empty_label_slots();
+    clear_circuit_area(m_display);
+    clear_text_panel(m_display, 31);
+    draw_circuit();
+    if (++deck_position > 16) shuffle_deck();
+    return true;
+}
+
+void Bramlin::empty_label_slots() {
+    for (FontLabel& slot : label_slots)
+        slot.text.clear();
+}
+
+} // namespace drills

@@ -1,0 +1,25 @@
+// The pictures of the parallel-circuit drill: the frame with its text panel, the first branch
+// resistor, the wires with the battery, the current arrows, and the boxes that hide unused branches.
+#pragma once
+
+namespace drills {
+class Display;
+}
+
+namespace drills::bramlin {
+
+// The resistor image: the saved rectangle that holds the first branch resistor.
+inline constexpr int image_left = 211, image_top = 28, image_right = 226, image_bottom = 133;
+// Where the image is stamped for resistor 1 (from the second problem on) and for resistors 2-4.
+inline constexpr int stamp_y = 29;
+inline constexpr int stamp_x[4] = {210, 320, 420, 520};
+
+void draw_frame(Display& display);          // green band around the double-outlined text panel
+void draw_first_resistor(Display& display); // three zigzags side by side from (218-220, 30)
+void draw_wiring(Display& display);         // top and bottom wires and the battery
+void draw_current_arrows(Display& display); // right along the top, down each branch, left along the bottom
+void hide_branches(Display& display, int size);    // covers branches beyond size (2 or 3) and their wires
+void clear_text_panel(Display& display, int left); // the panel's inside from x left to 606
+void clear_circuit_area(Display& display);
+
+} // namespace drills::bramlin
