@@ -63,7 +63,7 @@ TEST(QuastorStartUp, DrawsTheBannerWithItsThreeFormulas) {
     EXPECT_EQ(run.text(5, 6, 6), " AMPS.");
     EXPECT_EQ(run.text(5, 32, 7), " VOLTS ");
     EXPECT_EQ(run.text(5, 60, 6), " OHMS ");
-    EXPECT_EQ(run.ink(5, 8), 8);
+    EXPECT_EQ(run.ink_attribute(5, 8), 8);
 }
 
 TEST(QuastorStartUp, PrintsTheInstructions) {
@@ -74,9 +74,9 @@ TEST(QuastorStartUp, PrintsTheInstructions) {
     EXPECT_EQ(run.text(12, 30, 28), "15mA = .015 = 15E-3 = 1.5E-2");
     EXPECT_EQ(run.text(13, 30, 30), "4000µV = .004 = 4000E-6 = 4E-3");
     EXPECT_EQ(run.text(15, 7, 47), "2. TO TOGGLE SOUND OFF\\ON AT ANY TIME, PRESS F1");
-    EXPECT_EQ(run.ink(8, 7), 8);
+    EXPECT_EQ(run.ink_attribute(8, 7), 8);
     EXPECT_EQ(run.text(17, 28, 25), "PRESS ANY KEY TO CONTINUE");
-    EXPECT_EQ(run.ink(17, 28), 2);
+    EXPECT_EQ(run.ink_attribute(17, 28), 2);
 }
 
 TEST(QuastorStartUp, AnyKeyButF1LeavesTheInstructions) {
@@ -91,7 +91,7 @@ TEST(QuastorStartUp, AnyKeyButF1LeavesTheInstructions) {
         EXPECT_EQ(run.ending, "waiting for a line");
         EXPECT_EQ(run.text(11, 20, 35), std::string(35, ' ')); // the instructions are gone
         EXPECT_EQ(run.text(17, 28, 25), std::string(25, ' '));
-        EXPECT_EQ(run.ink(8, 7), 8); // and the first problem's text is there
+        EXPECT_EQ(run.ink_attribute(8, 7), 8); // and the first problem's text is there
         EXPECT_EQ(run.drill().cycle_position, 1);
     }
 }
@@ -145,7 +145,7 @@ TEST(QuastorContinue, RefusedKeysBeepAndChangeNothing) {
     EXPECT_TRUE(run.page() == plain.page());
     EXPECT_EQ(run.drill().cycle_position, 1);
     EXPECT_EQ(run.text(22, 20, 41), "PRESS 1 TO CONTINUE ----- PRESS 2 TO QUIT");
-    EXPECT_EQ(run.ink(22, 20), 3);
+    EXPECT_EQ(run.ink_attribute(22, 20), 3);
 
     QuastorRun on(answered + "0a1");
     EXPECT_EQ(on.ending, "waiting for a line");

@@ -59,14 +59,14 @@ TEST_P(PanelTest, ShowsTheFormulaThenRevealsTheValueAndResult) {
     EXPECT_EQ(before.text(8, 7, length(c.line_1)), c.line_1);
     if (product) {
         EXPECT_EQ(before.text(13, 24, length(c.before) + 2), std::string(c.before) + "  ");
-        EXPECT_EQ(before.ink(13, 36), 2);
+        EXPECT_EQ(before.ink_attribute(13, 36), 2);
     } else {
         EXPECT_EQ(before.text(13, 27, 20), c.before);
         EXPECT_EQ(before.text(12, 32, 1), "E");
         EXPECT_EQ(before.text(14, 32, 1), c.before[0] == 'I' ? "R" : "I");
         EXPECT_EQ(before.text(12, 37, 10), c.above);
         EXPECT_EQ(before.text(14, 37, 10), c.below);
-        EXPECT_EQ(before.ink(13, 27), 2);
+        EXPECT_EQ(before.ink_attribute(13, 27), 2);
     }
 
     // A wrong answer reveals exactly what a right one does; only the face differs.
@@ -87,11 +87,11 @@ TEST_P(PanelTest, ShowsTheFormulaThenRevealsTheValueAndResult) {
             continue;
         }
         EXPECT_EQ(after.text(c.reveal_row, c.reveal_column, length(c.revealed)), c.revealed);
-        EXPECT_EQ(after.ink(c.reveal_row, c.reveal_column + 1), 8);
+        EXPECT_EQ(after.ink_attribute(c.reveal_row, c.reveal_column + 1), 8);
         EXPECT_EQ(after.text(13, 27, 20), c.before);
         EXPECT_EQ(after.text(13, 47, length(c.result) + 1), std::string(c.result) + " ");
-        EXPECT_EQ(after.ink(13, 48), 4);
-        EXPECT_EQ(after.ink(13, 50), 8);
+        EXPECT_EQ(after.ink_attribute(13, 48), 4);
+        EXPECT_EQ(after.ink_attribute(13, 50), 8);
         int other_row = c.reveal_row == 12 ? 14 : 12;
         EXPECT_EQ(after.text(other_row, 37, 10), other_row == 12 ? c.above : c.below);
     }
@@ -104,17 +104,17 @@ INSTANTIATE_TEST_SUITE_P(EveryProblem, PanelTest, ::testing::ValuesIn(panel_case
 // value and the result are dark grey.
 TEST(PanelColours, ProductRevealsTheValueInTextColour) {
     QuastorRun first(keys_to_problem(1) + ".15{Enter}");
-    EXPECT_EQ(first.ink(13, 38), 8); // the "15" of " .15 "
-    EXPECT_EQ(first.ink(13, 44), 2); // the given 4
-    EXPECT_EQ(first.ink(13, 46), 2); // " = "
-    EXPECT_EQ(first.ink(13, 48), 8); // ".6V"
+    EXPECT_EQ(first.ink_attribute(13, 38), 8); // the "15" of " .15 "
+    EXPECT_EQ(first.ink_attribute(13, 44), 2); // the given 4
+    EXPECT_EQ(first.ink_attribute(13, 46), 2); // " = "
+    EXPECT_EQ(first.ink_attribute(13, 48), 8); // ".6V"
 
     QuastorRun fourth(keys_to_problem(4) + "1e5{Enter}");
-    EXPECT_EQ(fourth.ink(13, 37), 2); // ".0005"
-    EXPECT_EQ(fourth.ink(13, 42), 8); // " x "
-    EXPECT_EQ(fourth.ink(13, 45), 8); // the "100000"
-    EXPECT_EQ(fourth.ink(13, 53), 8); // " = "
-    EXPECT_EQ(fourth.ink(13, 56), 8); // "50V"
+    EXPECT_EQ(fourth.ink_attribute(13, 37), 2); // ".0005"
+    EXPECT_EQ(fourth.ink_attribute(13, 42), 8); // " x "
+    EXPECT_EQ(fourth.ink_attribute(13, 45), 8); // the "100000"
+    EXPECT_EQ(fourth.ink_attribute(13, 53), 8); // " = "
+    EXPECT_EQ(fourth.ink_attribute(13, 56), 8); // "50V"
 }
 
 // Problem texts are shown in full, a quote character and the changed current of problem 14 included.

@@ -2,6 +2,7 @@
 // read off its screen and hear from it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -9,74 +10,42 @@
 #include <vector>
 
 #include "drills/quastor/quastor.h"
-#include "services/backends/headless/headless.h"
-#include "services/backends/headless/screen_text.h"
 #include "services/display.h"
+#include "tests/drills/drill_run.h"
 
 namespace drills::testing {
 
-class QuastorRun {
+class QuastorRun : public DrillRun {
   public:
     explicit QuastorRun(std::string_view keys, double clock = 43200)
-        : m_backend(HeadlessOptions{clock, parse_key_script(keys), 3600}), m_display(m_backend),
-          m_drill(m_display) {
-        try {
-            m_drill.run();
-            ending = "ended";
-        } catch (const StopRun& stop) {
-            ending = stop.why;
-        }
-        end_time = m_backend.now();
+        : DrillRun(keys, clock), m_drill(display()) {
+        run([this](Display&) { m_drill.run(); });
     }
-
-    std::string ending;  // "ended", "waiting for a key", "waiting for a line", …
-    double end_time = 0; // the drill's clock when the run stopped
 
     const Quastor& drill() const { return m_drill; }
-    const Display& display() const { return m_display; }
-    const Page& page() const { return m_display.shown_page(); }
-    int pixel(int x, int y) const { return page()[pixel_index(x, y)]; }
-    std::string text(int row, int column, int length) const { return text_at(page(), row, column, length); }
-
-    // The attribute of the set pixels of the text cell at row, column: 0 for a blank cell,
-    // -1 when the cell holds more than one attribute besides the background.
-    int ink(int row, int column) const {
-        int x0 = (column - 1) * cell_width, y0 = (row - 1) * cell_height;
-        int found = 0;
-        for (int y = y0; y < y0 + cell_height; ++y)
-            for (int x = x0; x < x0 + cell_width; ++x) {
-                int attribute = pixel(x, y);
-                if (attribute == 0 || attribute == found) continue;
-                if (found != 0) return -1;
-                found = attribute;
-            }
-        return found;
-    }
-
-    std::vector<TimedTone> sounds(SoundKind kind) const {
-        std::vector<TimedTone> out;
-        for (const TimedTone& tone : m_backend.tones())
-            if (tone.tone.kind == kind) out.push_back(tone);
-        return out;
-    }
-    int beeps() const { return int(sounds(SoundKind::beep).size()); }
-    const std::vector<TimedTone>& tones() const { return m_backend.tones(); }
-    double sound_end() const {
-        double end = 0;
-        for (const TimedTone& tone : m_backend.tones())
-            end = std::max(end, tone.start + tone.tone.seconds);
-        return end;
-    }
-    std::vector<std::string> events() const { return m_backend.events(); }
 
     // The problem being worked, 1-14.
     int problem() const { return m_drill.problem_order[m_drill.cycle_position - 1]; }
     bool smiling() const { return pixel(320, 277) == 15 && pixel(320, 263) == 12; }
     bool frowning() const { return pixel(320, 263) == 15 && pixel(320, 277) == 12; }
 
+    // When the last sound ends, and when the drill last began to wait for a key, in seconds
+    // from the start of the run.
+    double sound_end() const {
+        double end = 0;
+        for (const TimedTone& tone : tones())
+            end = std::max(end, tone.start + tone.tone.seconds);
+        return end;
+    }
+    double last_key_wait() const {
+        double last = -1;
+        for (const std::string& event : events())
+            if (event.find("\"wait\":\"key\"") != std::string::npos)
+                last = std::stod(event.substr(event.find(':') + 1));
+        return last;
+    }
+
   private:
-    HeadlessBackend m_backend;
-    Display m_display;
     Quastor m_drill;
 };
 

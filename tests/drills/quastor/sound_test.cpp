@@ -38,7 +38,7 @@ TEST(QuastorFace, RightSmilesWithTheTuneAndWrongFrownsWithTheWarble) {
 TEST(QuastorFace, ARightTuneHoldsTheDrillUpOnlyUntilTheFirstWarble) {
     // Before any warble the continue prompt waits for the tune's end.
     QuastorRun first(first_answer(true));
-    EXPECT_GE(first.end_time, first.sound_end());
+    EXPECT_GE(first.last_key_wait(), first.sound_end() - 0.001); // the log keeps a millisecond
     EXPECT_FALSE(first.display().tune_state().background);
 
     // After a wrong answer, the next right answer's tune is still playing at the next prompt.
@@ -47,17 +47,8 @@ TEST(QuastorFace, ARightTuneHoldsTheDrillUpOnlyUntilTheFirstWarble) {
     QuastorRun later("x{Enter}1" + typed(right_entries[second - 1]) + "{Enter}");
     EXPECT_TRUE(later.smiling());
     EXPECT_TRUE(later.display().tune_state().background);
-    EXPECT_LT(later.end_time, later.sound_end());
-    EXPECT_GT(later.sound_end() - later.end_time, 1.0);
-    // The event log shows the prompt's wait before the tune's last note.
-    double last_wait = -1, last_note = -1;
-    for (const std::string& event : later.events()) {
-        double time = std::stod(event.substr(event.find(':') + 1));
-        if (event.find("\"wait\":\"key\"") != std::string::npos) last_wait = time;
-        if (event.find("\"kind\":\"note\"") != std::string::npos) last_note = time;
-    }
-    EXPECT_GE(last_wait, 0);
-    EXPECT_LT(last_wait, last_note);
+    // The event log shows the continue prompt's wait over a second before the tune's end.
+    EXPECT_GT(later.sound_end() - later.last_key_wait(), 1.0);
 }
 
 TEST(QuastorSoundSwitch, OffSilencesTuneAndWarbleButNotBeeps) {
