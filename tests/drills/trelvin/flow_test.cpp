@@ -144,6 +144,13 @@ TEST(TrelvinTries, RefusedEntriesBeepCostNoTryAndAreBlankedWhole) {
     EXPECT_EQ(run.drill().question_row, 14); // right on the first try: on to question 2
 }
 
+TEST(TrelvinTries, ALongWrongEntryIsBlankedWholeBeforeTheNextTry) {
+    TrelvinRun run(to_problem_1 + "1234567890{Enter}10{Enter}");
+    EXPECT_EQ(warble_tones(run, problem_1_start), 90);
+    EXPECT_EQ(run.text(12, 57, 12), "10" + std::string(10, ' '));
+    EXPECT_EQ(run.drill().question_row, 14);
+}
+
 TEST(TrelvinTries, AnEntryStopsAtTheFramesLastFullColumn) {
     // Problem 5's third question leaves its entry at column 67: nine characters fit before
     // column 76, the rest beep and are not taken.
