@@ -2,6 +2,7 @@
 // bring a chosen problem first and answer problems right.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 
@@ -46,12 +47,15 @@ class BramlinRun : public DrillRun {
     Bramlin m_drill;
 };
 
-// A start clock at which the first shuffle puts problem first in the deck.
+// A start clock at which the first shuffle puts problem first in the deck; a test that asks
+// for one that an hour of start times does not give fails.
 inline double clock_putting_first(int problem) {
-    for (double clock = 36000;; clock += 1) {
+    for (double clock = 36000; clock < 39600; clock += 1) {
         BramlinRun run(" ", clock);
         if (run.drill().deck[0] == problem) return clock;
     }
+    ADD_FAILURE() << "no start clock puts problem " << problem << " first";
+    return -1;
 }
 
 // The keys that answer every question of a problem right on the first try.
