@@ -1,0 +1,57 @@
+// The series-circuit drill: fifteen fixed problems in a shuffled order on one drawn loop of a
+// battery, an ammeter and three resistors. The student names, by number, the equation for each
+// step; the drill shows the step worked out with numbers.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "drills/common/lettering.h"
+#include "drills/vodrick/bank.h"
+
+namespace drills {
+
+class Display;
+
+class Vodrick {
+  public:
+    explicit Vodrick(Display& display) : m_display(display) {}
+
+    void run(); // from start-up to the student's "N"
+
+    // The problem on show, filled from the bank; a text the problem leaves out is empty.
+    struct ProblemRecord {
+        int number = 0; // 1-15
+        std::string battery_text, r1_text, r2_text, r3_text, current_text;
+        std::string find_text;
+        int step_count = 0;
+        std::array<int, 4> required_equations{};
+        std::array<std::string, 4> worked_lines;
+        vodrick::Fault fault = vodrick::Fault::none;
+    };
+
+    // The drill's state, open so that tests can read the problem in play.
+    std::array<int, vodrick::problem_count> problem_deck{}; // problem numbers in shuffled order
+    int deck_position = 1;                                  // 1-15, the current problem's place
+    bool first_drawing = true; // the drawing before the instructions shows the bare circuit
+    std::array<FontLabel, 6> label_slots{};
+    std::array<std::string, 3> meter_readings; // E1, E3, E2-3; emptied once the meter is drawn
+    ProblemRecord problem;
+
+  private:
+    void start_up();
+    void shuffle_deck();
+    void run_problem();
+    void load_problem(int number);
+    void draw_circuit();
+    void print_problem_line();
+    void run_steps();
+    bool another_problem(); // true after "Y", false after "N"
+    void clear_work_area();
+
+    Display& m_display;
+};
+
+void run_vodrick(Display& display);
+
+} // namespace drills
