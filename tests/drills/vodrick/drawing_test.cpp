@@ -93,7 +93,7 @@ TEST(VodrickDrawing, DrawsOnlyTheVoltmetersAProblemSets) {
 
 TEST(VodrickDrawing, TheNextProblemShowsNoMeterUnlessItSetsOne) {
     // Find a deal where a problem with meters is followed by one without.
-    for (double clock = 43200;; ++clock) {
+    for (double clock = 43200; clock < 46800; ++clock) {
         VodrickRun dealt(" ", clock);
         const auto& deck = dealt.drill().problem_deck;
         auto has_meters = [](int number) {
@@ -109,6 +109,7 @@ TEST(VodrickDrawing, TheNextProblemShowsNoMeterUnlessItSetsOne) {
             EXPECT_TRUE(reading.empty());
         return;
     }
+    ADD_FAILURE() << "no deal puts a problem with meters before one without";
 }
 
 TEST(VodrickDrawing, ShortedR2HasAWireAroundItsZigzag) {

@@ -3,6 +3,7 @@
 // problems it wants.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <string_view>
