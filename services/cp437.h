@@ -73,4 +73,24 @@ template <std::size_t N> consteval PcText<N> pc_text(const char (&utf8)[N])
     return out;
 }
 
+// A code page 437 text of up to one screen line, made from a UTF-8 literal at compile time:
+// the row type of constant tables whose texts differ in length and hold Ω, µ, ², ─ or █.
+//   constexpr std::array<PcLine, 2> lines{"R = 10 Ω", "I = 2 µA"};   lines[0].view() -> "R = 10 \xEA"
+struct PcLine {
+    std::array<char, 80> bytes{};
+    std::size_t length = 0;
+
+    constexpr PcLine() = default;
+    template <std::size_t N> consteval PcLine(const char (&utf8)[N])
+    {
+        auto converted = pc_text(utf8);
+        if (converted.length > bytes.size()) throw "text longer than a screen line";
+        for (std::size_t k = 0; k < converted.length; ++k)
+            bytes[k] = converted.bytes[k];
+        length = converted.length;
+    }
+    constexpr std::string_view view() const { return {bytes.data(), length}; }
+    constexpr operator std::string_view() const { return view(); }
+};
+
 } // namespace drills

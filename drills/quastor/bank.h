@@ -11,22 +11,9 @@
 namespace drills::quastor {
 
 // A code page 437 text of up to one screen line, written in UTF-8 in the tables below.
-struct BankText {
-    std::array<char, 80> bytes{};
-    std::size_t length = 0;
-    constexpr std::string_view view() const { return {bytes.data(), length}; }
-    constexpr operator std::string_view() const { return view(); }
-};
+using BankText = PcLine;
 
-template <std::size_t N> consteval BankText bank_text(const char (&utf8)[N]) {
-    auto pc = pc_text(utf8);
-    if (pc.length > BankText{}.bytes.size()) throw "bank text longer than a screen line";
-    BankText text;
-    for (std::size_t i = 0; i < pc.length; ++i)
-        text.bytes[i] = pc.bytes[i];
-    text.length = pc.length;
-    return text;
-}
+template <std::size_t N> consteval BankText bank_text(const char (&utf8)[N]) { return BankText(utf8); }
 
 struct PaletteEntry {
     int attribute;

@@ -51,19 +51,7 @@ inline constexpr int another_problem_column = 30;
 // ---- Problems ----
 
 // A bank text written in UTF-8 and kept as code page 437 bytes (Ω is 234, ² is 253).
-struct BankText {
-    std::array<char, 72> bytes{};
-    std::size_t length = 0;
-
-    template <std::size_t N> consteval BankText(const char (&utf8)[N]) {
-        auto converted = pc_text(utf8);
-        if (converted.length > bytes.size()) throw "bank text too long";
-        for (std::size_t k = 0; k < converted.length; ++k)
-            bytes[k] = converted.bytes[k];
-        length = converted.length;
-    }
-    constexpr std::string_view view() const { return {bytes.data(), length}; }
-};
+using BankText = PcLine;
 
 inline constexpr int label_slots = 7;
 

@@ -27,22 +27,6 @@ inline constexpr int text_attribute = 8;   // equations, problem line, worked li
 inline constexpr int label_attribute = 14; // values lettered on the circuit
 inline constexpr int wire_attribute = 0;   // the circuit's lines
 
-// A text written in UTF-8 and kept as code page 437 bytes, so that Ω reads as Ω here.
-struct BankText {
-    std::array<char, 48> bytes{};
-    std::size_t length = 0;
-
-    constexpr BankText() = default;
-    template <std::size_t N> consteval BankText(const char (&utf8)[N]) {
-        auto converted = pc_text(utf8);
-        if (converted.length > bytes.size()) throw "bank text too long";
-        for (std::size_t k = 0; k < converted.length; ++k)
-            bytes[k] = converted.bytes[k];
-        length = converted.length;
-    }
-    constexpr std::string_view view() const { return {bytes.data(), length}; }
-};
-
 // ---- Equation list ----
 
 struct EquationEntry {
@@ -193,7 +177,7 @@ struct StepRow {
     int step;
     int equation;
     int from_equation;
-    BankText rest;
+    PcLine rest;
 };
 
 // clang-format off
