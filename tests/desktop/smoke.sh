@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Smoke test of the desktop backend with the real colour-code drill in a private X desktop:
 # the title panel and the menu in their colours at their places, full screen and a window
-# with Alt+Enter, the 4:3 box at any window size, "3" ends the program with status 0,
-# closing the window (during a key wait or a beep) or SIGTERM ends it at once with status 0,
+# with Alt+Enter, the 4:3 box at any window size, "3" ends the program with status 0, the
+# caret blinking in a line input only (and never in the replay tool's picture), closing the
+# window (during a key wait, a line input or a beep) or SIGTERM ends it at once with status 0,
 # and no display gives one line and status 1.
-#   smoke.sh PATH/TO/pellatch
+#   smoke.sh PATH/TO/pellatch [PATH/TO/drill-replay]
 set -euo pipefail
-program=${1:?usage: smoke.sh PATH/TO/pellatch}
+program=${1:?usage: smoke.sh PATH/TO/pellatch [PATH/TO/drill-replay]}
+replay=${2:-}
 [ -x "$program" ] || { echo "FAIL: $program is not a program" >&2; exit 1; }
 source "$(dirname "$0")/x_session.sh"
 unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION # test the defaults
@@ -22,8 +24,7 @@ colour_hex() {
 palette=(46 32 20 44 52 62 2 25 21 7 63 56 60 61 62 63)
 attribute_hex() { colour_hex "${palette[$1]}"; }
 
-# Where logical pixel (x, y) lands in a screenshot of the given size: the largest centred
-# 4:3 box, each logical pixel at box_x + floor((x + 0.5) * box_w / 640).
+# The largest centred 4:3 box in a screenshot of the given size.
 set_box() {
     local width=$1 height=$2
     if ((width * 3 >= height * 4)); then
@@ -33,8 +34,18 @@ set_box() {
     fi
     box_x=$(((width - box_w) / 2)) box_y=$(((height - box_h) / 2))
 }
-map_x() { echo $((box_x + ((2 * $1 + 1) * box_w) / 1280)); }
-map_y() { echo $((box_y + ((2 * $1 + 1) * box_h) / 700)); }
+
+# logical_picture SCREENSHOT OUT: the 640 x 350 picture read back from the box at the middle
+# of each logical pixel, box_x + floor((x + 0.5) * box_w / 640) (ImageMagick's -sample takes
+# the middle of each pixel it keeps). Between those middles the scaled picture blends
+# neighbouring colours; at them it holds the page's own.
+logical_picture() {
+    local size
+    size=$(timeout 10 identify -format '%w %h' "$1")
+    read -r shot_width shot_height <<<"$size" # the screenshot's size, for the letterbox
+    set_box "$shot_width" "$shot_height"
+    timeout 10 convert "$1" -crop "${box_w}x${box_h}+${box_x}+${box_y}" +repage -sample '640x350!' "$2"
+}
 
 failures=()
 check() { # what, expected, found
@@ -69,37 +80,42 @@ menu_regions=(
 
 # check_picture FILE: checks the title panel and the menu in the screenshot, into failures.
 check_picture() {
-    local file=$1 size width height format="" point x y attribute what
-    size=$(timeout 10 identify -format '%w %h' "$file")
-    read -r width height <<<"$size"
-    set_box "$width" "$height"
+    local file=$1 logical=$x_dir/logical.png format="" point x y attribute what
+    logical_picture "$file" "$logical"
     for point in "${title_points[@]}"; do
         read -r x y attribute what <<<"$point"
-        format+="%[hex:p{$(map_x "$x"),$(map_y "$y")}] "
+        format+="%[hex:p{$x,$y}] "
     done
-    if ((box_y > 0)); then format+="%[hex:p{$((width / 2)),$((box_y / 2))}] "; fi
-    if ((box_x > 0)); then format+="%[hex:p{$((box_x / 2)),$((height / 2))}] "; fi
     local found
-    read -r -a found <<<"$(timeout 10 convert "$file" -format "$format" info:)"
+    read -r -a found <<<"$(timeout 10 convert "$logical" -format "$format" info:)"
     local i=0
     for point in "${title_points[@]}"; do
         read -r x y attribute what <<<"$point"
         check "$what at ($x, $y)" "$(attribute_hex "$attribute")" "${found[i]:-none}"
         i=$((i + 1))
     done
-    if ((box_y > 0 || box_x > 0)); then check "black letterbox outside the 4:3 box" 000000 "${found[i]:-none}"; fi
+    local outside=""
+    if ((box_y > 0)); then outside+="%[hex:p{$((shot_width / 2)),$((box_y / 2))}] "; fi
+    if ((box_x > 0)); then outside+="%[hex:p{$((box_x / 2)),$((shot_height / 2))}] "; fi
+    if [ -n "$outside" ]; then
+        check "black letterbox outside the 4:3 box" "000000" \
+            "$(timeout 10 convert "$file" -format "$outside" info: | tr ' ' '\n' | sort -u | tr -d '\n')"
+    fi
 
     local region x1 y1 x2 y2 colours text_hex background_hex
     background_hex=$(attribute_hex 0)
     for region in "${menu_regions[@]}"; do
         read -r x1 y1 x2 y2 attribute what <<<"$region"
         text_hex=$(attribute_hex "$attribute")
-        local left top
-        left=$(map_x "$x1") top=$(map_y "$y1")
-        colours=$(timeout 10 convert "$file" -crop "$(($(map_x "$x2") - left + 1))x$(($(map_y "$y2") - top + 1))+$left+$top" \
-            +repage -unique-colors -depth 8 txt:- | awk 'NR > 1 { sub("#", "", $3); print $3 }' | sort | tr '\n' ' ')
+        colours=$(region_colours "$logical" "$x1" "$y1" "$x2" "$y2")
         check "colours of $what" "$(printf '%s\n' "$background_hex" "$text_hex" | sort | tr '\n' ' ')" "$colours"
     done
+}
+
+# region_colours PICTURE X1 Y1 X2 Y2: the colours in that rectangle, sorted, as "RRGGBB ...".
+region_colours() {
+    timeout 10 convert "$1" -crop "$(($4 - $2 + 1))x$(($5 - $3 + 1))+$2+$3" +repage -unique-colors -depth 8 txt:- |
+        awk 'NR > 1 { sub("#", "", $3); print $3 }' | sort | tr '\n' ' '
 }
 
 report() { # what was tested; exits on failures
@@ -156,8 +172,8 @@ wait_for_size "$window" 960x720
 report "Alt+Enter gives a window"
 wait_for_menu "$window" "$shot"
 report "the window shows the picture in its 4:3 box"
-timeout 5 xdotool windowsize "$window" 1000 500
-wait_for_size "$window" 1000x500
+timeout 5 xdotool windowsize "$window" 1200 720
+wait_for_size "$window" 1200x720
 wait_for_menu "$window" "$shot"
 report "a wide window keeps the picture in its 4:3 box, black at the sides"
 timeout 5 xdotool key alt+Return
@@ -181,7 +197,75 @@ wait_for_exit 10
 check "exit status after closing the window" 0 "$drill_status"
 report "closing the window during a wait ends the program with status 0"
 
-# 5. Closing the window during a foreground beep ends it at once. SDL's disk audio driver,
+# 5. The caret: none at a key wait (the picture stays still); in the line input of choice 1 a
+# blinking underline in the entry's attribute 15 in the cell where the next character goes,
+# and nothing else changing; the replay tool's picture of the same wait has no caret.
+caret_state() { # COLUMN: on, off or the colours found, in the caret's two pixel rows of row 11
+    screenshot "$window" "$shot"
+    logical_picture "$shot" "$x_dir/caret.png"
+    local colours
+    colours=$(region_colours "$x_dir/caret.png" $((($1 - 1) * 8)) 152 $((($1 - 1) * 8 + 7)) 153)
+    case "$colours" in
+    "$(attribute_hex 15) ") echo on ;;
+    "$(attribute_hex 0) ") echo off ;;
+    *) echo "$colours" ;;
+    esac
+}
+# wait_for_blinks COLUMN: sets seen to the states seen, until both on and off (4 s at most).
+wait_for_blinks() {
+    local until=$((SECONDS + 4)) state
+    seen=" "
+    while ((SECONDS < until)); do
+        state=$(caret_state "$1")
+        [[ "$seen" == *" $state "* ]] || seen+="$state "
+        [[ "$seen" == *" on "* && "$seen" == *" off "* ]] && { cp "$x_dir/caret.png" "$x_dir/caret_$state.png"; return 0; }
+        cp "$x_dir/caret.png" "$x_dir/caret_$state.png"
+        sleep 0.05
+    done
+}
+blinked() { # WHAT: the caret was seen on and off, and nothing else
+    [[ "$seen" == " on off " || "$seen" == " off on " ]] || failures+=("$1: expected on and off, saw$seen")
+}
+picture_sum() { timeout 10 convert "$1" rgb:- | md5sum | cut -c1-32; }
+
+start_drill "$program"
+window=$(drill_window pellatch)
+wait_for_menu "$window" "$shot"
+sums=" "
+for i in 1 2 3 4 5 6; do
+    screenshot "$window" "$shot"
+    logical_picture "$shot" "$x_dir/menu.png"
+    sum=$(picture_sum "$x_dir/menu.png")
+    [[ "$sums" == *" $sum "* ]] || sums+="$sum "
+    sleep 0.07
+done
+read -r -a distinct <<<"$sums"
+check "pictures seen over half a second of the menu's key wait" 1 "${#distinct[@]}"
+report "no caret at a key wait: the picture stays still"
+
+timeout 5 xdotool key 1
+wait_for_blinks 58
+blinked "caret at row 11, column 58 of the empty entry"
+if [ -f "$x_dir/caret_on.png" ] && [ -f "$x_dir/caret_off.png" ]; then
+    changed=$(timeout 10 compare -metric AE "$x_dir/caret_on.png" "$x_dir/caret_off.png" null: 2>&1 || true)
+    check "pixels that differ between the caret on and off" 16 "$changed"
+fi
+timeout 5 xdotool type --delay 50 12
+rm -f "$x_dir"/caret_o*.png
+wait_for_blinks 60
+blinked "caret at column 60 after typing 12"
+if [ -n "$replay" ]; then
+    timeout 10 "$replay" pellatch --keys 1 --png "$x_dir/replay.png" >/dev/null
+    check "caret cell in the replay tool's picture of the line wait" "$(attribute_hex 0) " \
+        "$(region_colours "$x_dir/replay.png" 456 152 463 153)"
+fi
+report "a blinking caret where the next character goes, in a line input only, never in the replay picture"
+timeout 5 xdotool key alt+F4
+wait_for_exit 10
+check "exit status after closing the window during a line input" 0 "$drill_status"
+report "closing the window during a line input ends the program with status 0"
+
+# 6. Closing the window during a foreground beep ends it at once. SDL's disk audio driver,
 # slowed to half a second a buffer, makes the 0.25 s beep last some 5 s, because the drill
 # waits until the device has consumed it.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$x_dir/sound.raw SDL_DISKAUDIODELAY=500 start_drill "$program"
@@ -197,7 +281,7 @@ wait_for_exit 2
 check "exit status after closing the window during the beep" 0 "$drill_status"
 report "closing the window during a foreground sound ends the program at once with status 0"
 
-# 6. SIGTERM while the drill waits ends it with status 0.
+# 7. SIGTERM while the drill waits ends it with status 0.
 start_drill "$program"
 window=$(drill_window pellatch)
 wait_for_menu "$window" "$shot"
@@ -208,7 +292,7 @@ wait_for_exit 10
 check "exit status after SIGTERM" 0 "$drill_status"
 report "SIGTERM during a wait ends the program with status 0"
 
-# 7. No display: one line on stderr and status 1, at once.
+# 8. No display: one line on stderr and status 1, at once.
 status=0
 errors=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$program" 2>&1 >/dev/null) || status=$?
 check "exit status without a display" 1 "$status"

@@ -1,6 +1,7 @@
-// SDL2 window, keyboard and clock for the desktop. The picture is a streaming texture of the
-// shown page, stretched nearest-neighbour into the largest centred 4:3 box: the 350 lines fill
-// the height of a 4:3 screen and circles stay round.
+// SDL2 window, keyboard and clock for the desktop. The shown page is scaled (PictureScale)
+// into the largest centred 4:3 box of the window's own surface: the 350 lines fill the height
+// of a 4:3 screen, circles stay round and every row looks as thick as the next. The caret of a
+// line input blinks over that picture; only its cell is redrawn, so it costs next to nothing.
 #include "services/backends/desktop/desktop_backend.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int window_width = 960; // the resizable window's size when not full screen
 constexpr int window_height = 720;
+constexpr double caret_half_period = 2.0 / 15; // on, then off: 3.75 blinks a second
+constexpr int caret_first_row = 12;            // the caret's two pixel rows at the cell's bottom
+constexpr int caret_rows = 2;
 
 bool named(const char* variable)
 {
@@ -67,13 +71,11 @@ SDL_Rect picture_box(int width, int height)
 }
 
 DesktopBackend::DesktopBackend(const std::string& title)
-    : m_rgba(std::size_t(screen_width) * screen_height * 4), m_speaker(title)
+    : m_picture(std::size_t(screen_width) * screen_height), m_speaker(title)
 {
-    // SDL's software renderer and plain X11 framebuffer: one thread and a few megabytes, where
-    // OpenGL under a software GL costs some 100 MB. SDL's environment variables still win.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own surface on the plain X11 framebuffer: one thread and a few megabytes,
+    // where OpenGL under a software GL costs some 100 MB. SDL's environment variables still win.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 
     // Left to itself SDL falls back to an invisible offscreen window when no display answers,
     // so unless a driver was asked for, only the drivers of the displays named are tried.
@@ -87,18 +89,13 @@ DesktopBackend::DesktopBackend(const std::string& title)
 
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
                                 window_height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
-    if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (m_renderer)
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, screen_width,
-                                      screen_height);
-    if (!m_texture) {
+    if (!m_window || !SDL_GetWindowSurface(m_window)) {
         std::string why = SDL_GetError();
-        if (m_renderer) SDL_DestroyRenderer(m_renderer);
         if (m_window) SDL_DestroyWindow(m_window);
         throw WindowError(why);
     }
-    SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(m_window, 160, 120);
+    show_pointer_in_a_window();
     SDL_StartTextInput();
     // The drills read only the keyboard; dropping the rest keeps the queue to what matters.
     for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
@@ -112,15 +109,14 @@ DesktopBackend::DesktopBackend(const std::string& title)
 
 DesktopBackend::~DesktopBackend()
 {
-    SDL_DestroyTexture(m_texture);
-    SDL_DestroyRenderer(m_renderer);
+    SDL_FreeSurface(m_staging);
     SDL_DestroyWindow(m_window);
 }
 
 void DesktopBackend::present(const Frame& frame)
 {
-    page_to_rgba(frame, m_rgba.data());
-    SDL_UpdateTexture(m_texture, nullptr, m_rgba.data(), screen_width * 4);
+    m_page = frame.page;
+    m_palette = frame.palette;
     m_have_frame = true;
     show();
     if (m_trace_first_frame) {
@@ -131,17 +127,111 @@ void DesktopBackend::present(const Frame& frame)
 
 void DesktopBackend::show()
 {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(m_renderer, &width, &height);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    if (m_have_frame) {
-        SDL_Rect box = picture_box(width, height);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, &box);
-    }
-    SDL_RenderPresent(m_renderer);
     m_show_again = false;
+    m_surface = SDL_GetWindowSurface(m_window);
+    if (!m_surface) return;
+    SDL_FillRect(m_surface, nullptr, SDL_MapRGB(m_surface->format, 0, 0, 0));
+    m_box = picture_box(m_surface->w, m_surface->h);
+    if (!m_scale || m_scale->box_width() != m_box.w || m_scale->box_height() != m_box.h) m_scale.emplace(m_box.w, m_box.h);
+
+    // Where the window's pixels are not 32 bits, the box is drawn in 32 bits and blitted.
+    bool direct = m_surface->format->BytesPerPixel == 4;
+    if (!direct && (!m_staging || m_staging->w != m_box.w || m_staging->h != m_box.h)) {
+        SDL_FreeSurface(m_staging);
+        m_staging = SDL_CreateRGBSurfaceWithFormat(0, m_box.w, m_box.h, 32, SDL_PIXELFORMAT_XRGB8888);
+    }
+    if (direct && m_staging) {
+        SDL_FreeSurface(m_staging);
+        m_staging = nullptr;
+    }
+    if (m_have_frame && (direct || m_staging)) {
+        const SDL_PixelFormat* format = direct ? m_surface->format : m_staging->format;
+        for (int attribute = 0; attribute < 16; ++attribute) {
+            std::uint32_t rgb = colour_rgb(m_palette[std::size_t(attribute)] & 63);
+            m_colours[std::size_t(attribute)] = SDL_MapRGB(format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb));
+        }
+        for (std::size_t i = 0; i < m_page.size(); ++i)
+            m_picture[i] = m_colours[m_page[i] & 15];
+        if (m_caret_on) paint_caret(true);
+        draw_box_area({0, 0, m_box.w, m_box.h});
+    }
+    SDL_UpdateWindowSurface(m_window);
+}
+
+void DesktopBackend::draw_box_area(BoxArea area)
+{
+    if (m_staging) {
+        m_scale->scale(m_picture.data(), static_cast<std::uint32_t*>(m_staging->pixels), m_staging->pitch / 4, area);
+        SDL_Rect from{area.x, area.y, area.width, area.height};
+        SDL_Rect to{m_box.x + area.x, m_box.y + area.y, area.width, area.height};
+        SDL_BlitSurface(m_staging, &from, m_surface, &to);
+        return;
+    }
+    auto* pixels = static_cast<std::uint8_t*>(m_surface->pixels) + std::size_t(m_box.y) * std::size_t(m_surface->pitch);
+    m_scale->scale(m_picture.data(), reinterpret_cast<std::uint32_t*>(pixels) + m_box.x, m_surface->pitch / 4, area);
+}
+
+void DesktopBackend::show_area(int x, int y, int width, int height)
+{
+    if (!m_have_frame || !m_scale) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (m_show_again || surface != m_surface || !surface || picture_box(surface->w, surface->h).w != m_box.w) {
+        show(); // the window changed: everything again
+        return;
+    }
+    BoxArea area = m_scale->reach(x, y, width, height);
+    if (area.width <= 0 || area.height <= 0) return;
+    draw_box_area(area);
+    SDL_Rect rect{m_box.x + area.x, m_box.y + area.y, area.width, area.height};
+    SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+}
+
+void DesktopBackend::paint_caret(bool on)
+{
+    if (!m_caret || !m_have_frame) return;
+    int left = (m_caret->column - 1) * cell_width;
+    int top = (m_caret->row - 1) * cell_height + caret_first_row;
+    for (int y = top; y < top + caret_rows; ++y)
+        for (int x = left; x < left + cell_width; ++x) {
+            std::size_t i = std::size_t(pixel_index(x, y));
+            m_picture[i] = m_colours[std::size_t(on ? m_caret->attribute & 15 : m_page[i] & 15)];
+        }
+}
+
+void DesktopBackend::set_caret(std::optional<Caret> caret)
+{
+    if (caret == m_caret) return;
+    auto redraw = [this] {
+        show_area((m_caret->column - 1) * cell_width, (m_caret->row - 1) * cell_height + caret_first_row,
+                  cell_width, caret_rows);
+    };
+    if (m_caret && m_caret_on) {
+        paint_caret(false);
+        redraw();
+    }
+    m_caret = caret;
+    m_caret_on = false;
+    if (!m_caret) return;
+    // Each move shows the caret at once, then it blinks.
+    m_caret->row = std::clamp(m_caret->row, 1, text_rows);
+    m_caret->column = std::clamp(m_caret->column, 1, text_columns);
+    m_caret_on = true;
+    m_next_blink = monotonic_seconds() + caret_half_period;
+    paint_caret(true);
+    redraw();
+}
+
+void DesktopBackend::blink()
+{
+    if (!m_caret) return;
+    double now = monotonic_seconds();
+    if (now < m_next_blink) return;
+    m_caret_on = !m_caret_on;
+    m_next_blink += caret_half_period;
+    if (m_next_blink <= now) m_next_blink = now + caret_half_period; // after a long step of the drill
+    paint_caret(m_caret_on);
+    show_area((m_caret->column - 1) * cell_width, (m_caret->row - 1) * cell_height + caret_first_row, cell_width,
+              caret_rows);
 }
 
 std::optional<KeyEvent> DesktopBackend::wait_event(double deadline, WaitKind)
@@ -151,6 +241,7 @@ std::optional<KeyEvent> DesktopBackend::wait_event(double deadline, WaitKind)
         while (SDL_PollEvent(&event))
             handle(event);
         if (m_show_again) show();
+        blink();
         if (!m_keys.empty()) {
             KeyEvent key = m_keys.front();
             m_keys.pop_front();
@@ -160,6 +251,7 @@ std::optional<KeyEvent> DesktopBackend::wait_event(double deadline, WaitKind)
         double now = monotonic_seconds();
         if (now >= deadline) return std::nullopt;
         double wake = std::min(deadline, m_speaker.next_idle_check());
+        if (m_caret) wake = std::min(wake, m_next_blink); // the only other wake-up of a line wait
         int timeout = -1;
         if (std::isfinite(wake)) timeout = int(std::clamp(std::ceil((wake - now) * 1000), 1.0, double(INT_MAX)));
         if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
@@ -175,8 +267,11 @@ void DesktopBackend::handle(const SDL_Event& event)
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             throw StopRun{"window closed"};
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            show_pointer_in_a_window();
+            m_show_again = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
             m_show_again = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -239,7 +334,15 @@ void DesktopBackend::toggle_full_screen()
 {
     bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    show_pointer_in_a_window();
     m_show_again = true;
+}
+
+void DesktopBackend::show_pointer_in_a_window()
+{
+    // The drills take no mouse input: full screen, the pointer would only stand in the way.
+    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
 }
 
 double DesktopBackend::seconds_since_midnight()

@@ -1,17 +1,21 @@
 // The desktop backend: an SDL2 window that shows the picture in the largest centred 4:3 box,
-// keys from SDL's text and key events, and the speaker. Every wait blocks in
-// SDL_WaitEventTimeout up to its deadline, so a drill waiting for a key uses no CPU.
+// with a blinking caret while a line is read, keys from SDL's text and key events, and the
+// speaker. Every wait blocks in SDL_WaitEventTimeout up to its deadline (or the caret's next
+// blink), so a drill waiting for a key uses no CPU.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "services/backend.h"
 #include "services/backends/desktop/speaker.h"
+#include "services/picture_scale.h"
 
 namespace drills {
 
@@ -34,22 +38,36 @@ public:
     void queue_tone(const Tone& tone) override { m_speaker.queue(tone); }
     double sound_pending() override { return m_speaker.pending(); }
     bool host_caps_lock() override { return m_initial_caps_lock; }
+    void set_caret(std::optional<Caret> caret) override;
 
 private:
     void handle(const SDL_Event& event); // queues key events; throws StopRun
     void handle_key(const SDL_KeyboardEvent& key);
     void handle_text(const char* text);
     void show();                         // the last frame into the 4:3 box, letterboxed
+    void show_area(int x, int y, int width, int height); // picture pixels redrawn on their own
+    void draw_box_area(BoxArea area);    // scaled into the window's surface, not yet updated
+    void paint_caret(bool on);           // the caret's two pixel rows in the picture, on or off
+    void blink();                        // the caret on or off when its time has come
     void toggle_full_screen();
+    void show_pointer_in_a_window();
 
     struct SdlSession {
         ~SdlSession() { SDL_Quit(); }
     } m_sdl; // first member, so SDL shuts down after everything else has let go of it
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
-    std::vector<std::uint8_t> m_rgba;
+    SDL_Surface* m_surface = nullptr;   // the window's, valid until its size changes
+    SDL_Surface* m_staging = nullptr;   // the box in 32 bits, where the window's pixels are not
+    std::optional<PictureScale> m_scale; // for the box of the window's present size
+    SDL_Rect m_box{};
+    Page m_page{};
+    Palette m_palette{};
+    std::vector<std::uint32_t> m_picture; // the frame and the caret, in the drawing surface's format
+    std::array<std::uint32_t, 16> m_colours{}; // the palette in that format
     bool m_have_frame = false;
+    std::optional<Caret> m_caret;
+    bool m_caret_on = false;
+    double m_next_blink = 0;
     bool m_show_again = false; // exposed or resized: show the last frame once the events are read
     std::deque<KeyEvent> m_keys;
     bool m_initial_caps_lock = false;
