@@ -70,9 +70,10 @@ start_x_session() {
     x_fail "openbox did not come up on $DISPLAY: $(tail -n 3 "$x_dir/openbox.log")"
 }
 
-# start_drill PROGRAM: runs it in the session (killed by timeout after 120 s whatever happens).
+# start_drill PROGRAM [ARGUMENT...]: runs it in the session (killed by timeout after 120 s
+# whatever happens).
 start_drill() {
-    timeout -k 2 120 "$1" >"$x_dir/drill.out" 2>"$x_dir/drill.err" &
+    timeout -k 2 120 "$@" >"$x_dir/drill.out" 2>"$x_dir/drill.err" &
     drill_pid=$!
 }
 
