@@ -1,10 +1,35 @@
 #include "services/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace drills {
+
+namespace {
+
+// The power of ten of the first significant digit, with the exponent added, saturated far
+// beyond any double's range; a value without a significant digit is zero, far below it.
+// Only its sign matters: it tells whether a value out of range is too large or too small.
+long long decimal_magnitude(std::string_view whole, std::string_view fraction, bool negative_exponent,
+                            std::string_view exponent)
+{
+    constexpr long long far = 1'000'000'000'000LL;
+    long long magnitude = 0;
+    if (std::size_t first = whole.find_first_not_of('0'); first != std::string_view::npos)
+        magnitude = std::min<long long>(far, static_cast<long long>(whole.size() - first));
+    else if (std::size_t first = fraction.find_first_not_of('0'); first != std::string_view::npos)
+        magnitude = -std::min<long long>(far, static_cast<long long>(first));
+    else
+        return -far;
+    long long power = 0;
+    for (char digit : exponent)
+        power = std::min(far, power * 10 + (digit - '0'));
+    return negative_exponent ? magnitude - power : magnitude + power;
+}
+
+} // namespace
 
 double text_to_number(std::string_view text)
 {
@@ -43,8 +68,8 @@ double text_to_number(std::string_view text)
     auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
     (void)end;
     if (error == std::errc::result_out_of_range) {
-        bool mantissa_zero = normal.find_first_of("123456789") >= normal.find('e');
-        value = (negative_exponent || mantissa_zero) ? 0.0 : std::numeric_limits<double>::infinity();
+        bool too_large = decimal_magnitude(whole, fraction, negative_exponent, exponent) > 0;
+        value = too_large ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "services/number_text.h"
 
@@ -28,6 +29,28 @@ TEST(TextToNumber, HugeExponentIsInfinityNotACrash)
     EXPECT_TRUE(std::isinf(text_to_number("-9E400")));
     EXPECT_LT(text_to_number("-9E400"), 0);
     EXPECT_EQ(text_to_number(std::string(5000, '9')), INFINITY);
+}
+
+TEST(TextToNumber, OutOfRangeIsDecidedByTheWholeMagnitudeNotTheExponentSign)
+{
+    const std::string zeros(400, '0');
+    struct Case {
+        std::string text;
+        double value;
+    };
+    const Case cases[] = {
+        {"." + zeros + "3", 0},             // about 3E-401
+        {"1" + zeros + "E-50", INFINITY},   // 1E350
+        {"-1" + zeros + "E-50", -INFINITY},
+        {"." + zeros + "3E+50", 0},         // about 3E-351
+        {"." + zeros + "3E+800", INFINITY}, // about 3E+399
+        {"1" + zeros + "E-800", 0},         // 1E-400
+        {"0" + zeros + "E999", 0},          // no significant digit at all
+        {"1" + zeros + "E-399", 10},        // in range after all
+        {"." + zeros + "5E401", 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text_to_number(c.text), c.value) << c.text.substr(0, 12) << "... (" << c.text.size() << " bytes)";
 }
 
 TEST(NumberToText, SevenDigitsBlankOrSignNoLeadingZero)
