@@ -61,6 +61,7 @@ public:
     virtual double sound_pending() = 0;        // seconds of queued sound not yet played
     virtual bool host_caps_lock() { return false; } // the host's Caps Lock when the drill starts
     virtual void input_wait_started(WaitKind) {}    // a key or line wait begins (for recorders)
+    virtual void key_taken(char) {}                 // a key wait or a line input took this key (for recorders)
     // A line input's caret moved to this cell, or (nullopt) the line input ended. A caret is
     // drawn over the presented frame, never into it; a backend without one ignores this.
     virtual void set_caret(std::optional<Caret>) {}

@@ -251,6 +251,7 @@ char Display::next_key(WaitKind why)
     }
     char key = m_keys.front();
     m_keys.pop_front();
+    m_backend.key_taken(key);
     return key;
 }
 

@@ -1,0 +1,329 @@
+#include "tools/soak/soak.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <optional>
+
+#include "services/backends/headless/screen_text.h"
+#include "services/display.h"
+
+namespace drills::soak {
+
+namespace {
+
+
+std::size_t utf8_length(const std::string& text)
+{
+    std::size_t length = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
+    return length;
+}
+
+bool shows(const Page& page, const TextMark& mark)
+{
+    return text_at(page, mark.row, mark.column, int(utf8_length(mark.text))) == mark.text;
+}
+
+bool cell_blank(const Page& page, int row, int column)
+{
+    static constexpr std::array<std::uint8_t, cell_width> zeros{};
+    for (int y = 0; y < cell_height; ++y)
+        if (std::memcmp(&page[pixel_index((column - 1) * cell_width, (row - 1) * cell_height + y)], zeros.data(),
+                        cell_width) != 0)
+            return false;
+    return true;
+}
+
+bool cell_overlaps(int row, int column, const Rect& rect)
+{
+    int left = (column - 1) * cell_width, top = (row - 1) * cell_height;
+    return left <= rect.x2 && left + cell_width - 1 >= rect.x1 && top <= rect.y2 && top + cell_height - 1 >= rect.y1;
+}
+
+std::string describe_key(char key)
+{
+    switch (key) {
+    case '\r': return "Enter";
+    case '\b': return "Backspace";
+    case 27: return "Esc";
+    case '\t': return "Tab";
+    default: return std::string("'") + key + "'";
+    }
+}
+
+std::string where(int row, int column) { return "row " + std::to_string(row) + ", column " + std::to_string(column); }
+
+// The headless backend with the soak's checks at every frame and every wait.
+class Observer final : public Backend {
+public:
+    Observer(HeadlessBackend& inner, const Profile& profile) : m_inner(inner), m_profile(profile)
+    {
+        for (const TextArea& area : profile.areas)
+            for (int row = std::max(area.rows.first, 1); row <= std::min(area.rows.last, text_rows); ++row)
+                for (int column = std::max(area.columns.first, 1); column <= std::min(area.columns.last, text_columns);
+                     ++column)
+                    m_must_be_blank[std::size_t((row - 1) * text_columns + column - 1)] = true;
+        for (const Writes& writes : profile.writes)
+            for (int column = writes.columns.first; column <= writes.columns.last; ++column)
+                if (writes.row >= 1 && writes.row <= text_rows && column >= 1 && column <= text_columns)
+                    m_must_be_blank[std::size_t((writes.row - 1) * text_columns + column - 1)] = false;
+        for (int row = 1; row <= text_rows; ++row)
+            for (int column = 1; column <= text_columns; ++column)
+                for (const auto* rects : {&profile.pictures, &profile.fixed})
+                    for (const Rect& rect : *rects)
+                        if (cell_overlaps(row, column, rect))
+                            m_must_be_blank[std::size_t((row - 1) * text_columns + column - 1)] = false;
+    }
+
+    void watch(const Display& display) { m_display = &display; }
+
+    void present(const Frame& frame) override
+    {
+        m_inner.present(frame);
+        std::uint64_t high = 0;
+        for (std::size_t i = 0; i < frame.page.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, frame.page.data() + i, sizeof word);
+            high |= word;
+        }
+        if (high & 0xF0F0F0F0F0F0F0F0ULL) fail("a pixel outside the attributes 0-15");
+    }
+
+    std::optional<KeyEvent> wait_event(double deadline, WaitKind why) override
+    {
+        if (!m_failure.empty()) throw StopRun{"failed"};
+        auto event = m_inner.wait_event(deadline, why);
+        if (event) ++m_keys;
+        return event;
+    }
+    double now() override { return m_inner.now(); }
+    double seconds_since_midnight() override { return m_inner.seconds_since_midnight(); }
+    void queue_tone(const Tone& tone) override { m_inner.queue_tone(tone); }
+    double sound_pending() override { return m_inner.sound_pending(); }
+    bool host_caps_lock() override { return m_inner.host_caps_lock(); }
+    void set_caret(std::optional<Caret> caret) override { m_inner.set_caret(caret); }
+
+    void input_wait_started(WaitKind why) override
+    {
+        m_inner.input_wait_started(why);
+        ++m_waits;
+        if (m_exit_taken) fail("the exit key " + describe_key(m_exit_key) + " did not end the drill");
+        const Page& page = m_display->shown_page();
+        check_fixed(page);
+        check_areas(page);
+        m_last_wait = why;
+        m_last_wait_took_key = false;
+        if (why == WaitKind::key) {
+            m_exit_prompt = std::nullopt;
+            bool at_prompt = m_profile.prompts.empty() && m_profile.exits.empty();
+            for (const TextMark& prompt : m_profile.prompts)
+                at_prompt = at_prompt || shows(page, prompt);
+            for (const ExitPrompt& exit : m_profile.exits)
+                if (shows(page, exit.prompt)) {
+                    at_prompt = true;
+                    m_exit_prompt = exit;
+                }
+            if (!at_prompt) fail("a key wait at none of the drill's prompts");
+        } else {
+            check_entry(page);
+        }
+    }
+
+    void key_taken(char key) override
+    {
+        if (m_last_wait == WaitKind::key && !m_last_wait_took_key && m_exit_prompt && m_exit_prompt->key == key) {
+            m_exit_taken = true;
+            m_exit_key = key;
+        }
+        m_last_wait_took_key = true;
+    }
+
+    // After the drill's run returned: it may end only through its exit key, on a cleared screen.
+    void check_end()
+    {
+        const Page& page = m_display->shown_page();
+        if (!m_profile.exits.empty() && !m_exit_taken) fail("the drill ended without its exit key");
+        if (m_last_wait != WaitKind::key || !m_last_wait_took_key) fail("the drill ended other than at a key wait");
+        for (std::uint8_t pixel : page)
+            if (pixel != 0) {
+                fail("the drill ended without clearing the screen");
+                break;
+            }
+    }
+
+    void fail(const std::string& what)
+    {
+        if (m_failure.empty())
+            m_failure = "at wait " + std::to_string(m_waits) + " (" + std::to_string(m_inner.now()) + " s): " + what;
+    }
+
+    std::size_t keys() const { return m_keys; }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    void check_fixed(const Page& page)
+    {
+        if (m_fixed.empty()) {
+            for (const Rect& rect : m_profile.fixed) {
+                std::vector<std::uint8_t> pixels;
+                for (int y = rect.y1; y <= rect.y2; ++y)
+                    for (int x = rect.x1; x <= rect.x2; ++x)
+                        pixels.push_back(page[pixel_index(x, y)]);
+                m_fixed.push_back(std::move(pixels));
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < m_profile.fixed.size(); ++i) {
+            const Rect& rect = m_profile.fixed[i];
+            std::size_t at = 0;
+            for (int y = rect.y1; y <= rect.y2; ++y)
+                for (int x = rect.x1; x <= rect.x2; ++x)
+                    if (page[pixel_index(x, y)] != m_fixed[i][at++]) {
+                        fail("the fixed part (" + std::to_string(rect.x1) + "," + std::to_string(rect.y1) + ")-(" +
+                             std::to_string(rect.x2) + "," + std::to_string(rect.y2) + ") changed at (" +
+                             std::to_string(x) + "," + std::to_string(y) + ")");
+                        return;
+                    }
+        }
+    }
+
+    void check_areas(const Page& page)
+    {
+        for (int row = 1; row <= text_rows; ++row)
+            for (int column = 1; column <= text_columns; ++column)
+                if (m_must_be_blank[std::size_t((row - 1) * text_columns + column - 1)] &&
+                    !cell_blank(page, row, column)) {
+                    fail("leftover '" + text_at(page, row, column, 1) + "' at " + where(row, column) +
+                         ", where the drill writes nothing");
+                    return;
+                }
+    }
+
+    void check_entry(const Page& page)
+    {
+        if (m_profile.entries.empty()) return;
+        int row = m_display->cursor_row(), column = m_display->cursor_column();
+        for (const Entry& entry : m_profile.entries) {
+            bool on_row = false;
+            for (int entry_row : entry.rows)
+                on_row = on_row || entry_row == row;
+            if (!on_row || !entry.columns.contains(column)) continue;
+            for (int cell = column; cell <= entry.columns.last; ++cell)
+                if (!cell_blank(page, row, cell)) {
+                    fail("a line input at " + where(row, column) + " over leftover '" + text_at(page, row, cell, 1) +
+                         "' at column " + std::to_string(cell));
+                    return;
+                }
+            return;
+        }
+        fail("a line input at " + where(row, column) + ", at none of the drill's entries");
+    }
+
+    HeadlessBackend& m_inner;
+    const Profile& m_profile;
+    const Display* m_display = nullptr;
+    std::array<bool, text_rows * text_columns> m_must_be_blank{};
+    std::vector<std::vector<std::uint8_t>> m_fixed;
+    std::size_t m_keys = 0;
+    std::size_t m_waits = 0;
+    WaitKind m_last_wait = WaitKind::poll;
+    bool m_last_wait_took_key = false;
+    std::optional<ExitPrompt> m_exit_prompt; // the exit prompt on show at the current key wait
+    bool m_exit_taken = false;
+    char m_exit_key = 0;
+    std::string m_failure;
+};
+
+} // namespace
+
+std::vector<ScriptKey> random_keys(std::mt19937_64& random, std::size_t count, const Profile& profile)
+{
+    using Kind = KeyEvent::Kind;
+    const std::string answer_keys = profile.answer_keys.empty() ? "0123456789" : profile.answer_keys;
+    const std::string others = " .,-+=/;'[]*()!?:\"<>\\|`~@$%^&_";
+    auto pick = [&](const std::string& from) { return from[random() % from.size()]; };
+    auto letter = [&]() { return char((random() % 2 ? 'A' : 'a') + random() % 26); };
+    std::vector<ScriptKey> keys;
+    while (keys.size() < count) {
+        std::optional<double> wait;
+        if (random() % 100 < 7) wait = 0.05 + double(random() % 4000) / 1000;
+        unsigned roll = random() % 1000;
+        KeyEvent key{Kind::character};
+        if (roll < 250) key.character = char('0' + random() % 10);
+        else if (roll < 400) key.character = pick(answer_keys);
+        else if (roll < 480) key.character = random() % 2 ? 'Y' : 'N';
+        else if (roll < 500) key.character = random() % 2 ? 'y' : 'n';
+        else if (roll < 600) key.character = letter();
+        else if (roll < 650) key.character = pick(others);
+        else if (roll < 800) key.kind = Kind::enter;
+        else if (roll < 860) key.kind = Kind::backspace;
+        else if (roll < 900) key.kind = Kind::f1;
+        else if (roll < 920) key.kind = Kind::caps_lock;
+        else if (roll < 930) key.kind = random() % 2 ? Kind::escape : Kind::tab;
+        else if (roll < 960) key.character = 'E';
+        else {
+            // A burst of characters with no Enter: an entry longer than any field.
+            std::size_t length = 15 + random() % 80;
+            for (std::size_t i = 0; i < length && keys.size() < count; ++i)
+                keys.push_back({{Kind::character, random() % 3 ? char('0' + random() % 10) : letter()}, std::nullopt});
+            continue;
+        }
+        keys.push_back({key, wait});
+    }
+    return keys;
+}
+
+std::string key_script_text(const std::vector<ScriptKey>& keys)
+{
+    using Kind = KeyEvent::Kind;
+    std::string text;
+    for (const ScriptKey& key : keys) {
+        if (key.wait) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "{Wait %.3f}", *key.wait);
+            text += buffer;
+        }
+        switch (key.event.kind) {
+        case Kind::character:
+            if (key.event.character == '{' || key.event.character == '}') break; // never generated
+            text += key.event.character;
+            break;
+        case Kind::enter: text += "{Enter}\n"; break;
+        case Kind::backspace: text += "{Backspace}"; break;
+        case Kind::escape: text += "{Esc}"; break;
+        case Kind::tab: text += "{Tab}"; break;
+        case Kind::f1: text += "{F1}"; break;
+        case Kind::caps_lock: text += "{CapsLock}"; break;
+        }
+    }
+    return text;
+}
+
+RunReport soak_run(DrillRun drill, const Profile& profile, const std::vector<ScriptKey>& keys, double clock)
+{
+    HeadlessBackend headless(HeadlessOptions{clock, keys, 1e9});
+    Observer observer(headless, profile);
+    Display display(observer);
+    observer.watch(display);
+    RunReport report;
+    try {
+        drill(display);
+        report.ending = "ended";
+        observer.check_end();
+    } catch (const StopRun& stop) {
+        report.ending = stop.why;
+        if (stop.why == "stopped at the time limit") observer.fail("the drill's clock ran past 10^9 s");
+    } catch (const std::exception& error) {
+        report.ending = "threw";
+        observer.fail(std::string("the drill threw: ") + error.what());
+    }
+    report.keys = observer.keys();
+    report.failure = observer.failure();
+    return report;
+}
+
+} // namespace drills::soak
