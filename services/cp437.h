@@ -48,6 +48,8 @@ std::string utf8_of(char32_t code_point);
 
 // A fixed-size code page 437 text made from a UTF-8 literal at compile time:
 //   constexpr auto ohm_text = pc_text("4700 Ω");   ohm_text.view() -> "4700 \xEA"
+// constexpr rather than consteval, so that clang 14 takes it inside consteval constructors;
+// every use initialises a constexpr value, where a character outside the set fails the build.
 template <std::size_t N> struct PcText {
     std::array<char, N> bytes{};
     std::size_t length = 0;
@@ -55,7 +57,7 @@ template <std::size_t N> struct PcText {
     operator std::string_view() const { return view(); }
 };
 
-template <std::size_t N> consteval PcText<N> pc_text(const char (&utf8)[N])
+template <std::size_t N> constexpr PcText<N> pc_text(const char (&utf8)[N])
 {
     PcText<N> out;
     for (std::size_t i = 0; i + 1 < N;) {
