@@ -46,6 +46,11 @@ std::string no_answer_reason()
     return "the display server does not answer (" + reason + ")";
 }
 
+bool full_screen(SDL_Window* window)
+{
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void print_first_frame_time()
 {
     timespec now{};
@@ -132,7 +137,8 @@ void DesktopBackend::show()
     if (!m_surface) return;
     SDL_FillRect(m_surface, nullptr, SDL_MapRGB(m_surface->format, 0, 0, 0));
     m_box = picture_box(m_surface->w, m_surface->h);
-    if (!m_scale || m_scale->box_width() != m_box.w || m_scale->box_height() != m_box.h) m_scale.emplace(m_box.w, m_box.h);
+    if (!m_scale || m_scale->box_width() != m_box.w || m_scale->box_height() != m_box.h)
+        m_scale.emplace(m_box.w, m_box.h);
 
     // Where the window's pixels are not 32 bits, the box is drawn in 32 bits and blitted.
     bool direct = m_surface->format->BytesPerPixel == 4;
@@ -167,8 +173,8 @@ void DesktopBackend::draw_box_area(BoxArea area)
         SDL_BlitSurface(m_staging, &from, m_surface, &to);
         return;
     }
-    auto* pixels = static_cast<std::uint8_t*>(m_surface->pixels) + std::size_t(m_box.y) * std::size_t(m_surface->pitch);
-    m_scale->scale(m_picture.data(), reinterpret_cast<std::uint32_t*>(pixels) + m_box.x, m_surface->pitch / 4, area);
+    auto* row = static_cast<std::uint8_t*>(m_surface->pixels) + std::size_t(m_box.y) * std::size_t(m_surface->pitch);
+    m_scale->scale(m_picture.data(), reinterpret_cast<std::uint32_t*>(row) + m_box.x, m_surface->pitch / 4, area);
 }
 
 void DesktopBackend::show_area(int x, int y, int width, int height)
@@ -201,13 +207,9 @@ void DesktopBackend::paint_caret(bool on)
 void DesktopBackend::set_caret(std::optional<Caret> caret)
 {
     if (caret == m_caret) return;
-    auto redraw = [this] {
-        show_area((m_caret->column - 1) * cell_width, (m_caret->row - 1) * cell_height + caret_first_row,
-                  cell_width, caret_rows);
-    };
     if (m_caret && m_caret_on) {
         paint_caret(false);
-        redraw();
+        show_caret_area();
     }
     m_caret = caret;
     m_caret_on = false;
@@ -218,7 +220,7 @@ void DesktopBackend::set_caret(std::optional<Caret> caret)
     m_caret_on = true;
     m_next_blink = monotonic_seconds() + caret_half_period;
     paint_caret(true);
-    redraw();
+    show_caret_area();
 }
 
 void DesktopBackend::blink()
@@ -230,6 +232,11 @@ void DesktopBackend::blink()
     m_next_blink += caret_half_period;
     if (m_next_blink <= now) m_next_blink = now + caret_half_period; // after a long step of the drill
     paint_caret(m_caret_on);
+    show_caret_area();
+}
+
+void DesktopBackend::show_caret_area()
+{
     show_area((m_caret->column - 1) * cell_width, (m_caret->row - 1) * cell_height + caret_first_row, cell_width,
               caret_rows);
 }
@@ -332,8 +339,7 @@ void DesktopBackend::handle_text(const char* text)
 
 void DesktopBackend::toggle_full_screen()
 {
-    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(m_window, full_screen(m_window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     show_pointer_in_a_window();
     m_show_again = true;
 }
@@ -341,8 +347,7 @@ void DesktopBackend::toggle_full_screen()
 void DesktopBackend::show_pointer_in_a_window()
 {
     // The drills take no mouse input: full screen, the pointer would only stand in the way.
-    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowCursor(full_screen(m_window) ? SDL_DISABLE : SDL_ENABLE);
 }
 
 double DesktopBackend::seconds_since_midnight()

@@ -48,6 +48,7 @@ private:
     void show_area(int x, int y, int width, int height); // picture pixels redrawn on their own
     void draw_box_area(BoxArea area);    // scaled into the window's surface, not yet updated
     void paint_caret(bool on);           // the caret's two pixel rows in the picture, on or off
+    void show_caret_area();              // the box pixels of the caret's rows, redrawn and sent
     void blink();                        // the caret on or off when its time has come
     void toggle_full_screen();
     void show_pointer_in_a_window();
