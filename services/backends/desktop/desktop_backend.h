@@ -54,7 +54,7 @@ private:
     void show_pointer_in_a_window();
 
     struct SdlSession {
-        ~SdlSession() { SDL_Quit(); }
+        ~SdlSession() { shut_down_sdl(); }
     } m_sdl; // first member, so SDL shuts down after everything else has let go of it
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;   // the window's, valid until its size changes

@@ -1,12 +1,14 @@
 // Square waves through an SDL audio device, opened on the first tone and closed after a
 // second of silence. The foreground waits count what the callback has consumed, not the
-// wall clock, so a device that starts late makes them wait for it.
+// wall clock, so a device that starts late makes them wait for it; one that stops playing
+// is given up and the sound goes on silently on the clock.
 #include "services/backends/desktop/speaker.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace drills {
 
@@ -15,8 +17,13 @@ namespace {
 constexpr int buffer_frames = 1024;     // the device's buffer, at most this many frames
 constexpr double close_after = 1.0;     // seconds of silence before the device is closed
 constexpr double stall_after = 1.0;     // seconds without a callback while sound is due
+constexpr double close_wait = 0.2;      // the longest a new tone waits for the last device to close
+constexpr double reap_interval = 0.05;  // how often a device being closed is looked at
+constexpr double reap_for = 3.0;        // for how long after its close began
 
 const auto program_start = std::chrono::steady_clock::now();
+
+std::atomic<int> devices_closing{0}; // devices whose SDL_CloseAudioDevice has not returned yet
 
 void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
@@ -39,9 +46,24 @@ double monotonic_seconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - program_start).count();
 }
 
+void shut_down_sdl()
+{
+    if (devices_closing.load() == 0)
+        SDL_Quit();
+    else
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 Speaker::Speaker(std::string program_name) : m_program_name(std::move(program_name)) {}
 
-Speaker::~Speaker() { close_device(); }
+Speaker::~Speaker()
+{
+    close_device();
+    // A healthy device closes within a buffer's time; a stalled one is left to the process's end.
+    double until = monotonic_seconds() + close_wait;
+    while (!reap_closed_devices() && monotonic_seconds() < until)
+        SDL_Delay(2);
+}
 
 void Speaker::queue(const Tone& tone)
 {
@@ -79,8 +101,13 @@ double Speaker::pending_locked(double now) const
 
 double Speaker::next_idle_check()
 {
-    if (m_device == 0) return forever;
     double now = monotonic_seconds();
+    if (m_device == 0) {
+        // A device being closed is looked for again soon, so that the audio subsystem is let go
+        // of; one that is still closing after a few seconds is left until something else wakes us.
+        bool closing_recently = !m_closing.empty() && now - m_closed_at < reap_for;
+        return closing_recently ? now + reap_interval : forever;
+    }
     SDL_LockAudioDevice(m_device);
     bool drained = m_wave.pending_frames() == 0;
     double quiet_from = drained ? std::max(m_played_until, m_opened_at) : now + pending_locked(now);
@@ -91,6 +118,7 @@ double Speaker::next_idle_check()
 void Speaker::idle()
 {
     if (m_device != 0 && monotonic_seconds() >= next_idle_check()) close_device();
+    reap_closed_devices();
 }
 
 void Speaker::fill(void* self, Uint8* stream, int bytes)
@@ -106,6 +134,16 @@ void Speaker::fill(void* self, Uint8* stream, int bytes)
 
 bool Speaker::open_device()
 {
+    // Drivers are not made to open one device while another is closing, so the last close
+    // goes first; it takes a buffer's time unless the driver stalls, and then there is no sound.
+    double until = monotonic_seconds() + close_wait;
+    while (!reap_closed_devices()) {
+        if (monotonic_seconds() >= until) {
+            SDL_SetError("the sound device did not close");
+            return false;
+        }
+        SDL_Delay(2);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     quiet_alsa();
     SDL_AudioSpec wanted{};
@@ -134,9 +172,29 @@ bool Speaker::open_device()
 void Speaker::close_device()
 {
     if (m_device == 0) return;
-    SDL_CloseAudioDevice(m_device);
+    // Paused, the device never calls fill again, so nothing of this speaker is used after this.
+    SDL_PauseAudioDevice(m_device, 1);
+    auto closed = std::make_shared<std::atomic<bool>>(false);
+    ++devices_closing;
+    std::thread([device = m_device, closed] {
+        SDL_CloseAudioDevice(device); // waits for SDL's audio thread, as long as its driver holds it
+        closed->store(true);
+        --devices_closing;
+    }).detach();
+    m_closing.push_back(std::move(closed));
+    m_closed_at = monotonic_seconds();
     m_device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Speaker::reap_closed_devices()
+{
+    // Each device opened took the audio subsystem once; this thread gives it back once closed.
+    std::erase_if(m_closing, [](const auto& closed) {
+        if (!closed->load()) return false;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return true;
+    });
+    return m_closing.empty();
 }
 
 void Speaker::go_silent(const std::string& why)

@@ -1,13 +1,17 @@
 // The desktop's speaker: tones synthesised by SquareWave and played through an SDL audio
 // device. The device is open only while there is sound, because an open device wakes the
 // process even when it plays silence. Without a usable device the same timing runs on the
-// clock, in silence.
+// clock, in silence. The drill's thread never waits on the device: a device is closed on a
+// thread of its own, since closing waits for SDL's audio thread, which a stalled driver holds.
 #pragma once
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "services/square_wave.h"
 
@@ -28,7 +32,8 @@ public:
 private:
     static void fill(void* self, Uint8* stream, int bytes); // the audio thread's callback
     bool open_device();
-    void close_device();
+    void close_device();         // pauses the device and closes it on another thread
+    bool reap_closed_devices();  // true when no device is still being closed
     void go_silent(const std::string& why);
     double pending_locked(double now) const;
 
@@ -36,8 +41,9 @@ private:
     SDL_AudioDeviceID m_device = 0;
     bool m_silent = false;     // no usable device: the sound's time is counted on the clock
     double m_silent_until = 0; // end of the silent sound, monotonic seconds
-    double m_quiet_since = 0;  // when the device last had nothing left to play
     double m_opened_at = 0;
+    double m_closed_at = 0;    // when the last close began
+    std::vector<std::shared_ptr<std::atomic<bool>>> m_closing; // one flag a device being closed, set when closed
     int m_buffer_frames = 0;
 
     // Shared with the audio thread, under SDL_LockAudioDevice.
@@ -47,5 +53,9 @@ private:
 };
 
 double monotonic_seconds(); // seconds since the program started, steady
+
+// SDL_Quit, except while a device is still being closed (its driver stalls): then only the
+// video subsystem, and the process's end takes the audio with it instead of waiting for it.
+void shut_down_sdl();
 
 } // namespace drills
