@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Smoke test of the desktop backend with the real colour-code drill in a private X desktop:
 # the title panel and the menu in their colours at their places, full screen and a window
-# with Alt+Enter, the 4:3 box at any window size, "3" ends the program with status 0, the
+# with Alt+Enter, the 4:3 box at any window size, the mouse pointer hidden full screen and
+# shown in a window, "3" ends the program with status 0, the
 # caret blinking in a line input only (and never in the replay tool's picture), closing the
 # window (during a key wait, a line input or a beep) or SIGTERM ends it at once with status 0,
 # and no display gives one line and status 1.
-#   smoke.sh PATH/TO/pellatch [PATH/TO/drill-replay]
+#   smoke.sh PATH/TO/pellatch [PATH/TO/drill-replay [PATH/TO/cursor-probe]]
 set -euo pipefail
-program=${1:?usage: smoke.sh PATH/TO/pellatch [PATH/TO/drill-replay]}
+program=${1:?usage: smoke.sh PATH/TO/pellatch [PATH/TO/drill-replay [PATH/TO/cursor-probe]]}
 replay=${2:-}
+cursor_probe=${3:-}
 [ -x "$program" ] || { echo "FAIL: $program is not a program" >&2; exit 1; }
 source "$(dirname "$0")/x_session.sh"
 unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION # test the defaults
@@ -166,10 +168,28 @@ wait_for_menu "$window" "$shot"
 [ "$(window_size "$window")" = "$full_size" ] || failures+=("full screen at start: window is $(window_size "$window"), screen $full_size")
 report "full screen at start with the title panel and the menu in their colours"
 
+# pointer_pixels X Y: the visible pixels of the pointer's image with the pointer at (X, Y).
+pointer_pixels() {
+    timeout 5 xdotool mousemove "$1" "$2"
+    sleep 0.2
+    timeout 5 "$cursor_probe"
+}
+if [ -n "$cursor_probe" ]; then
+    check "visible pixels of the mouse pointer over the full-screen drill" 0 "$(pointer_pixels 640 512)"
+    report "no mouse pointer full screen"
+fi
+
 # 2. Alt+Enter gives a 960 x 720 window, and again full screen.
 timeout 5 xdotool key alt+Return
 wait_for_size "$window" 960x720
 report "Alt+Enter gives a window"
+if [ -n "$cursor_probe" ]; then
+    timeout 5 xdotool mousemove --window "$window" 480 360
+    sleep 0.2
+    pixels=$(timeout 5 "$cursor_probe")
+    ((pixels > 0)) || failures+=("the mouse pointer over the windowed drill is invisible")
+    report "the mouse pointer shows in a window"
+fi
 wait_for_menu "$window" "$shot"
 report "the window shows the picture in its 4:3 box"
 timeout 5 xdotool windowsize "$window" 1200 720
@@ -180,6 +200,10 @@ timeout 5 xdotool key alt+Return
 wait_for_size "$window" "$full_size"
 wait_for_menu "$window" "$shot"
 report "Alt+Enter again gives full screen, picture intact"
+if [ -n "$cursor_probe" ]; then
+    check "visible pixels of the mouse pointer, full screen again" 0 "$(pointer_pixels 600 500)"
+    report "no mouse pointer full screen again"
+fi
 
 # 3. "3" ends the program with status 0.
 timeout 5 xdotool key 3
