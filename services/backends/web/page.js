@@ -1,0 +1,237 @@
+// The page side of a drill: the canvas in the largest 4:3 box of the window, the keyboard,
+// WebAudio and the line shown when the drill has ended. The C++ side (web_backend.cpp) calls
+// Module.drillPage; nothing here runs on a timer while the drill waits for a key.
+Module.drillPage = (() => {
+    const screenWidth = 640;
+    const screenHeight = 350;
+    const sampleRate = 44100;
+    const audioLead = 0.015; // seconds between scheduling a tone after a gap and its start
+    const closeAudioAfter = 1000; // milliseconds of silence before the audio device is let go
+
+    const parameters = new URLSearchParams(window.location.search);
+    const clockText = parameters.get('clock');
+    const clockValue = clockText === null || clockText.trim() === '' ? NaN : Number(clockText);
+    const fixedClock = clockValue >= 0 && clockValue < 86400 ? clockValue : NaN;
+    const testing = !Number.isNaN(fixedClock) || parameters.has('test');
+
+    // What tests and benchmarks read: presents, input waits, and (when testing) the tones.
+    const status = { presents: 0, firstPresent: null, lastPresent: null, inputWaits: 0, waiting: false, ended: false };
+    if (testing) status.tones = [];
+    window.drillStatus = status;
+
+    const screen = document.getElementById('screen');
+    const canvas = document.getElementById('picture');
+    const context = canvas.getContext('2d');
+    const caretBox = document.getElementById('caret');
+    const endLine = document.getElementById('end');
+    // The 640 x 350 picture as the drill drew it; the visible canvas is a scaled copy.
+    const source = document.createElement('canvas');
+    source.width = screenWidth;
+    source.height = screenHeight;
+    const sourceContext = source.getContext('2d');
+    const image = sourceContext.createImageData(screenWidth, screenHeight);
+    window.drillPicture = () => sourceContext.getImageData(0, 0, screenWidth, screenHeight).data;
+
+    // The picture in the largest centred 4:3 box, on whole device pixels. Rows stay even: the
+    // canvas is scaled by whole factors without smoothing, and the browser scales the rest
+    // of the way smoothly (not at all where the box is a whole multiple).
+    function layout() {
+        const ratio = window.devicePixelRatio || 1;
+        const reserved = endLine.hidden ? 0 : endLine.offsetHeight;
+        const width = Math.floor(window.innerWidth * ratio);
+        const height = Math.max(0, Math.floor((window.innerHeight - reserved) * ratio));
+        let boxWidth, boxHeight;
+        if (width * 3 >= height * 4) {
+            boxHeight = height;
+            boxWidth = Math.floor((height * 4) / 3);
+        } else {
+            boxWidth = width;
+            boxHeight = Math.floor((width * 3) / 4);
+        }
+        screen.style.left = Math.floor((width - boxWidth) / 2) / ratio + 'px';
+        screen.style.top = Math.floor((height - boxHeight) / 2) / ratio + 'px';
+        screen.style.width = boxWidth / ratio + 'px';
+        screen.style.height = boxHeight / ratio + 'px';
+        const across = Math.max(1, Math.floor(boxWidth / screenWidth));
+        const down = Math.max(1, Math.floor(boxHeight / screenHeight));
+        if (canvas.width !== screenWidth * across || canvas.height !== screenHeight * down) {
+            canvas.width = screenWidth * across;
+            canvas.height = screenHeight * down;
+        }
+        redraw();
+    }
+
+    function redraw() {
+        context.imageSmoothingEnabled = false;
+        context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    }
+
+    function present(rgba) {
+        image.data.set(HEAPU8.subarray(rgba, rgba + screenWidth * screenHeight * 4));
+        sourceContext.putImageData(image, 0, 0);
+        redraw();
+        status.presents++;
+        status.lastPresent = performance.now();
+        if (status.firstPresent === null) status.firstPresent = status.lastPresent;
+    }
+
+    // A blinking underline in the cell where a line input's next character goes, over the
+    // picture (a CSS animation: no script runs for it).
+    function caret(row, column, rgb) {
+        if (rgb < 0) {
+            caretBox.hidden = true;
+            return;
+        }
+        caretBox.style.left = ((column - 1) * 8 * 100) / screenWidth + '%';
+        caretBox.style.top = (((row - 1) * 14 + 12) * 100) / screenHeight + '%';
+        caretBox.style.background = '#' + rgb.toString(16).padStart(6, '0');
+        caretBox.hidden = false;
+        caretBox.style.animation = 'none'; // start the blink again, shown, where the caret moved
+        void caretBox.offsetWidth;
+        caretBox.style.animation = '';
+    }
+
+    // ---- Keys ----
+    const kinds = { Enter: 1, Backspace: 2, Escape: 3, Tab: 4, F1: 5, CapsLock: 6 };
+    const ownDefaults = new Set(['Backspace', 'Tab', 'F1']); // the browser's own use would get in the way
+    const typeAheadLimit = 64;
+    const keys = [];
+    let wake = null;
+
+    function keyCode(event) {
+        if (Object.hasOwn(kinds, event.key)) {
+            if (event.key === 'CapsLock' && event.repeat) return -1;
+            return kinds[event.key] << 8;
+        }
+        if (event.key.length !== 1 || event.key < ' ' || event.key > '~') return -1;
+        let character = event.key;
+        // Letters arrive with the host's Caps Lock applied; undo it, the drill applies its own.
+        if (event.getModifierState('CapsLock') && /[a-zA-Z]/.test(character))
+            character = character === character.toUpperCase() ? character.toLowerCase() : character.toUpperCase();
+        return character.charCodeAt(0);
+    }
+
+    window.addEventListener('keydown', (event) => {
+        if (event.isComposing) return;
+        startAudio();
+        if (event.altKey && event.key === 'Enter') {
+            event.preventDefault();
+            if (!event.repeat) toggleFullScreen();
+            return;
+        }
+        if (event.ctrlKey || event.metaKey || (event.altKey && !event.getModifierState('AltGraph'))) return;
+        if (status.ended) {
+            if (event.key === 'Enter') window.location.reload();
+            else if (event.key === 'Escape') document.getElementById('back').click();
+            return;
+        }
+        const code = keyCode(event);
+        if (code < 0) return;
+        if (ownDefaults.has(event.key) || code < 256) event.preventDefault();
+        if (keys.length < typeAheadLimit) keys.push(code);
+        if (wake) wake(1);
+    });
+
+    function takeKey() {
+        return keys.length ? keys.shift() : -1;
+    }
+
+    // Resolves with 1 when a key comes, with 0 after the given milliseconds (never when -1).
+    function wait(milliseconds, forInput) {
+        if (keys.length) return Promise.resolve(1);
+        return new Promise((resolve) => {
+            const timer = milliseconds >= 0 ? setTimeout(() => wake(0), Math.ceil(milliseconds)) : 0;
+            status.waiting = Boolean(forInput);
+            wake = (result) => {
+                clearTimeout(timer);
+                wake = null;
+                status.waiting = false;
+                resolve(result);
+            };
+        });
+    }
+
+    function inputWait() {
+        status.inputWaits++;
+    }
+
+    function toggleFullScreen() {
+        if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+        else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+    }
+
+    // ---- Sound ----
+    // Browsers let a page start sound only after a key or a click: the context is made at the
+    // first key. Until it runs, and without Web Audio, the drill keeps its timing in silence.
+    let audio = null;
+    let audioEndFrame = 0; // where the last scheduled tone ends, in frames of the context's clock
+    let sleeping = false;  // suspended by this page after a second of silence
+    let sleepTimer = 0;
+
+    function startAudio() {
+        if (audio === null) {
+            try {
+                audio = new AudioContext({ sampleRate });
+            } catch (error) {
+                audio = false;
+                return;
+            }
+        }
+        if (audio && audio.state === 'suspended' && !sleeping) audio.resume().catch(() => {});
+    }
+
+    // Seconds of scheduled sound still to play, or -1 when sound cannot play now.
+    function audioPending() {
+        if (!audio || audio.state === 'closed') return -1;
+        if (sleeping) return 0;
+        if (audio.state !== 'running') return -1;
+        return Math.max(0, audioEndFrame / sampleRate - audio.currentTime);
+    }
+
+    function audioPlay(pointer, frames, delay) {
+        if (frames <= 0) return;
+        clearTimeout(sleepTimer);
+        if (sleeping) {
+            sleeping = false;
+            audio.resume().catch(() => {});
+        }
+        const buffer = audio.createBuffer(1, frames, sampleRate);
+        const data = buffer.getChannelData(0);
+        const samples = HEAP16.subarray(pointer >> 1, (pointer >> 1) + frames);
+        for (let i = 0; i < frames; i++) data[i] = samples[i] / 32768;
+        if (audioEndFrame <= audio.currentTime * sampleRate)
+            audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
+        const node = audio.createBufferSource();
+        node.buffer = buffer;
+        node.connect(audio.destination);
+        node.start(audioEndFrame / sampleRate);
+        audioEndFrame += frames;
+        const endFrame = audioEndFrame;
+        node.onended = () => {
+            if (endFrame !== audioEndFrame) return; // more was scheduled after this one
+            sleepTimer = setTimeout(() => {
+                if (endFrame !== audioEndFrame || audio.state !== 'running') return;
+                sleeping = true;
+                audio.suspend().catch(() => {});
+            }, closeAudioAfter);
+        };
+    }
+
+    const soundKinds = ['note', 'tone', 'beep'];
+    function logTone(hz, seconds, kind) {
+        if (status.tones) status.tones.push({ hz, seconds, kind: soundKinds[kind] });
+    }
+
+    // ---- The end ----
+    function ended(failure) {
+        status.ended = true;
+        document.getElementById('end-text').textContent = failure || document.title + ' has ended.';
+        endLine.hidden = false;
+        layout();
+    }
+
+    window.addEventListener('resize', layout);
+    layout();
+
+    return { fixedClock, present, caret, takeKey, wait, inputWait, audioPending, audioPlay, logTone, ended };
+})();

@@ -1,0 +1,15 @@
+// Runs a drill in a web page: the canvas, the keyboard and WebAudio of the page it was built
+// into. A drill's page main is one call to run_on_web.
+#pragma once
+
+#include <string_view>
+
+#include "services/display.h"
+
+namespace drills {
+
+// Runs the drill to its end, then shows the cleared screen and the page's line to start it
+// again or go back to the list. Returns 0; a drill that fails shows why on that line.
+int run_on_web(std::string_view drill_name, void (*drill)(Display& display));
+
+} // namespace drills

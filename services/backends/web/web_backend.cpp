@@ -1,0 +1,129 @@
+// The C++ side of the page: frames into the canvas, keys out of the page's queue, tones
+// synthesised here with SquareWave and scheduled back to back in WebAudio.
+#include "services/backends/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+// The page's script (page.js) keeps the canvas, the key queue, the audio context and the
+// test log in Module.drillPage; each call below is one step of it.
+EM_JS(void, web_present, (const std::uint8_t* rgba), { Module.drillPage.present(rgba); });
+EM_ASYNC_JS(int, web_wait, (double milliseconds, int for_input),
+            { return await Module.drillPage.wait(milliseconds, for_input); });
+EM_JS(int, web_take_key, (), { return Module.drillPage.takeKey(); });
+EM_JS(double, web_fixed_clock, (), { return Module.drillPage.fixedClock; });
+EM_JS(double, web_local_seconds, (), {
+    const now = new Date();
+    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
+});
+EM_JS(double, web_audio_pending, (), { return Module.drillPage.audioPending(); });
+EM_JS(void, web_audio_play, (const std::int16_t* samples, int frames, double delay),
+      { Module.drillPage.audioPlay(samples, frames, delay); });
+EM_JS(void, web_log_tone, (double hz, double seconds, int kind), { Module.drillPage.logTone(hz, seconds, kind); });
+EM_JS(void, web_input_wait, (int line), { Module.drillPage.inputWait(line); });
+EM_JS(void, web_caret, (int row, int column, int rgb), { Module.drillPage.caret(row, column, rgb); });
+EM_JS(void, web_ended, (const char* failure), { Module.drillPage.ended(UTF8ToString(failure)); });
+
+namespace drills {
+
+namespace {
+
+// A running audio clock may run behind the sound's own time by this much before the sound
+// counts as played: a stalled or missing device never holds the drill.
+constexpr double audio_allowance = 0.5;
+
+} // namespace
+
+WebBackend::WebBackend() : m_rgba(std::size_t(screen_width) * screen_height * 4)
+{
+    double clock = web_fixed_clock();
+    m_fixed_clock = std::isfinite(clock);
+    m_clock_start = m_fixed_clock ? clock : 0;
+}
+
+void WebBackend::present(const Frame& frame)
+{
+    page_to_rgba(frame, m_rgba.data());
+    m_palette = frame.palette;
+    web_present(m_rgba.data());
+    if (m_caret) set_caret(m_caret); // the palette may have changed the caret's colour
+}
+
+void WebBackend::take_page_keys()
+{
+    using Kind = KeyEvent::Kind;
+    for (int code = web_take_key(); code >= 0; code = web_take_key()) {
+        auto kind = static_cast<Kind>(code >> 8);
+        if (kind < Kind::character || kind > Kind::caps_lock) continue;
+        m_keys.push_back({kind, kind == Kind::character ? char(code & 0xFF) : char(0)});
+    }
+}
+
+std::optional<KeyEvent> WebBackend::wait_event(double deadline, WaitKind why)
+{
+    bool for_input = why == WaitKind::key || why == WaitKind::line;
+    for (;;) {
+        take_page_keys();
+        if (!m_keys.empty()) {
+            KeyEvent key = m_keys.front();
+            m_keys.pop_front();
+            return key;
+        }
+        double start = now();
+        if (start >= deadline) return std::nullopt;
+        double milliseconds = std::isfinite(deadline) ? (deadline - start) * 1000 : -1;
+        bool woken_by_key = web_wait(milliseconds, for_input) != 0;
+        if (m_fixed_clock && !woken_by_key) m_virtual_now = std::max(m_virtual_now, deadline);
+    }
+}
+
+double WebBackend::now() { return m_fixed_clock ? m_virtual_now : emscripten_get_now() / 1000; }
+
+double WebBackend::seconds_since_midnight()
+{
+    return m_fixed_clock ? std::fmod(m_clock_start + m_virtual_now, 86400.0) : web_local_seconds();
+}
+
+void WebBackend::queue_tone(const Tone& tone)
+{
+    double start = std::max(now(), m_sound_end);
+    m_sound_end = start + tone.seconds;
+    web_log_tone(tone.hz, tone.seconds, int(tone.kind));
+
+    double audio_pending = web_audio_pending();
+    if (audio_pending < 0) return; // no audio yet (or none at all): the time passes in silence
+    // After a gap the stream starts again, on a fresh cycle, where the sound is due.
+    if (audio_pending == 0) m_wave = SquareWave{};
+    m_wave.append(tone);
+    m_samples.resize(std::size_t(m_wave.pending_frames()));
+    m_wave.render(m_samples.data(), m_samples.size());
+    web_audio_play(m_samples.data(), int(m_samples.size()), start - now());
+}
+
+double WebBackend::sound_pending()
+{
+    double by_clock = std::max(0.0, m_sound_end - now());
+    if (m_fixed_clock) return by_clock;
+    double audio_pending = web_audio_pending();
+    if (audio_pending < 0) return by_clock;
+    return std::min(audio_pending, by_clock + audio_allowance);
+}
+
+void WebBackend::input_wait_started(WaitKind why) { web_input_wait(why == WaitKind::line); }
+
+void WebBackend::set_caret(std::optional<Caret> caret)
+{
+    m_caret = caret;
+    if (!caret) {
+        web_caret(0, 0, -1);
+        return;
+    }
+    int attribute = std::clamp(caret->attribute, 0, 15);
+    web_caret(caret->row, caret->column, int(colour_rgb(m_palette[attribute])));
+}
+
+void WebBackend::ended(const std::string& failure) { web_ended(failure.c_str()); }
+
+} // namespace drills

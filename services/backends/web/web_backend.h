@@ -1,0 +1,51 @@
+// The web backend: the page's canvas, its keydown events and WebAudio, reached through a few
+// calls into the page's script (page.js). Every wait is a promise that a key or a timer
+// resolves (ASYNCIFY turns it into a blocking call), so a drill waiting for a key uses no CPU.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "services/backend.h"
+#include "services/square_wave.h"
+
+namespace drills {
+
+class WebBackend final : public Backend {
+public:
+    WebBackend();
+
+    void present(const Frame& frame) override;
+    std::optional<KeyEvent> wait_event(double deadline, WaitKind why) override;
+    double now() override;
+    double seconds_since_midnight() override;
+    void queue_tone(const Tone& tone) override;
+    double sound_pending() override;
+    void input_wait_started(WaitKind why) override;
+    void set_caret(std::optional<Caret> caret) override;
+
+    void ended(const std::string& failure); // the page offers to start again; failure is shown when set
+
+private:
+    void take_page_keys(); // moves the keys the page has queued into m_keys
+
+    std::vector<std::uint8_t> m_rgba;
+    Palette m_palette{};     // of the last frame, for the caret's colour
+    std::optional<Caret> m_caret;
+    std::deque<KeyEvent> m_keys;
+
+    // With a fixed clock (the page's ?clock=S, for tests) time runs as in the replay tool:
+    // waits for keys take none, pauses and sounds take their length. The waits still last
+    // as long in real time, so the page looks and sounds the same.
+    bool m_fixed_clock = false;
+    double m_clock_start = 0; // seconds since midnight at the start, with a fixed clock
+    double m_virtual_now = 0;
+
+    double m_sound_end = 0; // when everything queued has sounded, on now()
+    SquareWave m_wave;
+    std::vector<std::int16_t> m_samples;
+};
+
+} // namespace drills

@@ -1,0 +1,141 @@
+// What the browser tests and the web benchmark share: Debian's chromium through Playwright,
+// pages opened from file:// with their console watched, keys pressed the way the replay tool
+// presses them, and PNG files read back to pixels.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = process.env.DRILLS_WEB_SITE || join(root, 'build/web');
+export const replayTool = process.env.DRILLS_REPLAY || join(root, 'build/bin/drill-replay');
+
+// The drills the site was built with, one name a line in drills.txt.
+export function siteDrills() {
+    const list = join(site, 'drills.txt');
+    if (!existsSync(list)) throw new Error(`no web site in ${site} (build it first: ./drill web)`);
+    return readFileSync(list, 'utf8').split('\n').filter(Boolean);
+}
+
+export function pageUrl(name, query = '') {
+    return pathToFileURL(join(site, name)).href + query;
+}
+
+function chromiumPath() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const name of ['chromium', 'chromium-browser']) {
+        try {
+            return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+        } catch {
+            // not this one
+        }
+    }
+    throw new Error('no chromium on PATH (set CHROMIUM to the browser to use)');
+}
+
+// Headless chromium; its closed-network and first-run chatter switched off.
+export async function launchBrowser() {
+    return chromium.launch({
+        executablePath: chromiumPath(),
+        headless: true,
+        args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+    });
+}
+
+// A page whose console errors and uncaught exceptions are collected in page.problems.
+export async function openPage(browser, url, viewport = { width: 960, height: 720 }) {
+    const page = await browser.newPage({ viewport });
+    page.problems = [];
+    page.on('console', (message) => {
+        if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+    await page.goto(url);
+    await settle(page);
+    return page;
+}
+
+// Until the drill waits for a key or a line (or has ended).
+export async function settle(page) {
+    await page.waitForFunction(() => window.drillStatus && (window.drillStatus.waiting || window.drillStatus.ended),
+                               null, { timeout: 20000, polling: 10 });
+}
+
+// Keys as names: one character, or Enter, Backspace, Escape, Tab, F1. Each is pressed only
+// once the drill waits for input, as the replay tool presses a key script.
+export async function pressKeys(page, keys) {
+    for (const key of keys) {
+        await page.keyboard.press(key);
+        await settle(page);
+    }
+}
+
+const scriptNames = { Enter: '{Enter}', Backspace: '{Backspace}', Escape: '{Esc}', Tab: '{Tab}', F1: '{F1}' };
+export function keyScript(keys) {
+    return keys.map((key) => scriptNames[key] ?? (key === '{' ? '{{' : key)).join('');
+}
+
+// The 640 x 350 RGBA picture the page shows.
+export async function pagePicture(page) {
+    const base64 = await page.evaluate(() => {
+        const data = window.drillPicture();
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        return btoa(text);
+    });
+    return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+// Reads an 8-bit RGB or RGBA PNG (not interlaced) to { width, height, rgba }.
+export function readPng(bytes) {
+    let offset = 8;
+    let width = 0;
+    let height = 0;
+    let channels = 0;
+    const data = [];
+    while (offset < bytes.length) {
+        const length = bytes.readUInt32BE(offset);
+        const type = bytes.toString('latin1', offset + 4, offset + 8);
+        const body = bytes.subarray(offset + 8, offset + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            const colourType = body[9];
+            if (body[8] !== 8 || body[12] !== 0 || (colourType !== 2 && colourType !== 6))
+                throw new Error('only 8-bit RGB or RGBA PNG files without interlacing are read here');
+            channels = colourType === 6 ? 4 : 3;
+        } else if (type === 'IDAT') data.push(body);
+        offset += 12 + length;
+    }
+    const raw = inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const rows = new Uint8Array(height * stride);
+    for (let y = 0; y < height; y++) {
+        const filter = raw[y * (stride + 1)];
+        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        for (let x = 0; x < stride; x++) {
+            const left = x >= channels ? rows[y * stride + x - channels] : 0;
+            const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+            const upLeft = y > 0 && x >= channels ? rows[(y - 1) * stride + x - channels] : 0;
+            let predictor = 0;
+            if (filter === 1) predictor = left;
+            else if (filter === 2) predictor = up;
+            else if (filter === 3) predictor = (left + up) >> 1;
+            else if (filter === 4) {
+                const p = left + up - upLeft;
+                const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+                predictor = a <= b && a <= c ? left : b <= c ? up : upLeft;
+            }
+            rows[y * stride + x] = (line[x] + predictor) & 0xff;
+        }
+    }
+    const rgba = new Uint8Array(width * height * 4);
+    for (let i = 0; i < width * height; i++) {
+        rgba.set(rows.subarray(i * channels, i * channels + 3), i * 4);
+        rgba[i * 4 + 3] = channels === 4 ? rows[i * channels + 3] : 255;
+    }
+    return { width, height, rgba };
+}

@@ -1,0 +1,217 @@
+// Browser tests of the drills' web pages, each opened from file:// in headless chromium with
+// a fixed clock: the picture after a key sequence equals the replay tool's PNG pixel for
+// pixel and the tones equal its log; keys, the 4:3 box, the caret, the end, and no errors.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { keyScript, launchBrowser, openPage, pagePicture, pageUrl, pressKeys, readPng, replayTool, settle,
+         siteDrills } from './browser.mjs';
+
+const clock = 43200;
+const drills = siteDrills();
+let browser;
+const scratch = mkdtempSync(join(tmpdir(), 'drills-web-'));
+
+before(async () => {
+    browser = await launchBrowser();
+});
+after(async () => {
+    await browser?.close();
+    rmSync(scratch, { recursive: true, force: true });
+});
+
+function replay(drill, keys) {
+    const png = join(scratch, 'screen.png');
+    const events = join(scratch, 'events.jsonl');
+    execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', keyScript(keys), '--png', png, '--events', events],
+                 { stdio: ['ignore', 'ignore', 'inherit'] });
+    const tones = readFileSync(events, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))
+        .filter((event) => 'hz' in event).map((event) => ({ hz: event.hz, seconds: event.s, kind: event.kind }));
+    return { picture: readPng(readFileSync(png)), tones };
+}
+
+async function drillPage(drill, viewport) {
+    return openPage(browser, pageUrl(`${drill}.html`, `?clock=${clock}`), viewport);
+}
+
+function firstDifference(expected, found) {
+    for (let i = 0; i < expected.length; i += 4)
+        for (let c = 0; c < 4; c++)
+            if (expected[i + c] !== found[i + c]) {
+                const pixel = i / 4;
+                return `first at (${pixel % 640}, ${Math.floor(pixel / 640)}): expected rgb(${expected.subarray(i, i + 3)}), ` +
+                       `found rgb(${found.subarray(i, i + 3)})`;
+            }
+    return null;
+}
+
+// Key sequences run on every drill: the first screen, a key at it, and an answer of "1".
+// The colour-code drill adds its own roads: both modes, a wrong answer, F1, the exit.
+const everyDrill = [[], [' '], [' ', '1', 'Enter']];
+const ownSequences = {
+    pellatch: [
+        ['1'],
+        ['1', '1', '0', 'Enter'],
+        ['2', '7', 'Enter', '1'],
+        ['x', 'F1', '9', '1', 'Backspace', 'Tab', 'Enter'],
+        ['3'],
+    ],
+};
+
+describe('each page shows what the replay tool shows', () => {
+    for (const drill of drills) {
+        for (const keys of [...everyDrill, ...(ownSequences[drill] ?? [])]) {
+            test(`${drill} after [${keys.join(' ')}]`, async () => {
+                const expected = replay(drill, keys);
+                const page = await drillPage(drill);
+                try {
+                    await pressKeys(page, keys);
+                    const picture = await pagePicture(page);
+                    assert.equal(firstDifference(expected.picture.rgba, picture), null);
+                    assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), expected.tones);
+                    assert.equal(await page.title(), drill);
+                    assert.deepEqual(page.problems, []);
+                } finally {
+                    await page.close();
+                }
+            });
+        }
+    }
+});
+
+describe('keys', () => {
+    const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
+
+    test('a key the menu refuses beeps and leaves the screen as it was', { skip: drill !== 'pellatch' }, async () => {
+        const page = await drillPage(drill);
+        const before = await pagePicture(page);
+        await pressKeys(page, ['x', '7']);
+        const tones = await page.evaluate(() => window.drillStatus.tones);
+        assert.deepEqual(tones, [
+            { hz: 800, seconds: 0.25, kind: 'beep' },
+            { hz: 800, seconds: 0.25, kind: 'beep' },
+        ]);
+        assert.equal(firstDifference(before, await pagePicture(page)), null);
+        await page.close();
+    });
+
+    test('the page keeps F1, Backspace and Tab from the browser and leaves its shortcuts alone', async () => {
+        const page = await drillPage(drill);
+        let popups = 0;
+        page.context().on('page', () => popups++);
+        const url = page.url();
+        await page.evaluate(() => {
+            window.prevented = {};
+            window.addEventListener('keydown', (event) => {
+                window.prevented[(event.ctrlKey ? 'Control+' : '') + event.key] = event.defaultPrevented;
+            });
+        });
+        for (const key of ['F1', 'Backspace', 'Tab']) {
+            await page.keyboard.press(key);
+            await settle(page);
+        }
+        // Shortcuts the browser must keep, dispatched to the page only (a real F5 would reload it).
+        await page.evaluate(() => {
+            for (const [key, ctrlKey] of [['F5', false], ['F11', false], ['F12', false], ['r', true], ['w', true]])
+                window.dispatchEvent(new KeyboardEvent('keydown', { key, ctrlKey, cancelable: true }));
+        });
+        assert.deepEqual(await page.evaluate(() => window.prevented), {
+            F1: true, Backspace: true, Tab: true, F5: false, F11: false, F12: false, 'Control+r': false, 'Control+w': false,
+        });
+        assert.equal(popups, 0);
+        assert.equal(page.url(), url);
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+});
+
+describe('the picture', () => {
+    const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
+
+    // The largest centred 4:3 box of the window, on whole pixels, black around it.
+    for (const [width, height] of [[960, 720], [1280, 720], [700, 900], [1000, 1000], [640, 480], [333, 250]]) {
+        test(`a ${width} x ${height} window shows the picture in its 4:3 box`, async () => {
+            const page = await drillPage(drill, { width, height });
+            const box = await page.evaluate(() => {
+                const rect = document.getElementById('screen').getBoundingClientRect();
+                return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
+            });
+            const boxWidth = width * 3 >= height * 4 ? Math.floor((height * 4) / 3) : width;
+            const boxHeight = width * 3 >= height * 4 ? height : Math.floor((width * 3) / 4);
+            assert.deepEqual(box, { x: Math.floor((width - boxWidth) / 2), y: Math.floor((height - boxHeight) / 2),
+                                    width: boxWidth, height: boxHeight });
+            const shot = readPng(await page.screenshot());
+            const source = await pagePicture(page);
+            const pixel = (rgba, w, x, y) => Array.from(rgba.subarray((y * w + x) * 4, (y * w + x) * 4 + 3));
+            // Centres of logical pixels in flat areas keep their colour; outside the box is black.
+            for (const [x, y] of [[320, 300], [10, 300], [630, 340], [10, 75]]) {
+                const sx = Math.floor(box.x + ((x + 0.5) * box.width) / 640);
+                const sy = Math.floor(box.y + ((y + 0.5) * box.height) / 350);
+                assert.deepEqual(pixel(shot.rgba, width, sx, sy), pixel(source, 640, x, y), `logical pixel (${x}, ${y})`);
+            }
+            if (box.x > 0) assert.deepEqual(pixel(shot.rgba, width, 0, height >> 1), [0, 0, 0]);
+            if (box.y > 0) assert.deepEqual(pixel(shot.rgba, width, width >> 1, 0), [0, 0, 0]);
+            assert.deepEqual(page.problems, []);
+            await page.close();
+        });
+    }
+
+    test('a line input shows a caret over the picture, a key wait none', { skip: drill !== 'pellatch' }, async () => {
+        const page = await drillPage(drill);
+        const caret = () => page.evaluate(() => {
+            const element = document.getElementById('caret');
+            return element.hidden ? null : { left: element.style.left, top: element.style.top };
+        });
+        assert.equal(await caret(), null); // the menu waits for one key
+        await pressKeys(page, ['1']);
+        const first = await caret();
+        assert.notEqual(first, null);
+        await pressKeys(page, ['4']);
+        const second = await caret();
+        assert.equal(parseFloat(second.left) - parseFloat(first.left), 1.25); // one cell on
+        assert.equal(second.top, first.top);
+        await pressKeys(page, ['Enter']);
+        assert.equal(await caret(), null);
+        await page.close();
+    });
+});
+
+describe('the end', () => {
+    test('a drill that ends leaves its cleared screen and offers to start again or go back', { skip: !drills.includes('pellatch') }, async () => {
+        const page = await drillPage('pellatch');
+        await pressKeys(page, ['3']);
+        assert.equal(await page.evaluate(() => window.drillStatus.ended), true);
+        assert.equal(await page.locator('#end').isVisible(), true);
+        assert.match(await page.locator('#end').innerText(), /pellatch has ended\./);
+        assert.equal(await page.locator('#back').getAttribute('href'), 'index.html');
+        const picture = await pagePicture(page);
+        assert.ok(picture.every((value, i) => (i % 4 === 3 ? value === 255 : value === 0)), 'the screen is cleared to black');
+        await page.keyboard.press('Enter'); // starts it again
+        await page.waitForFunction(() => window.drillStatus && window.drillStatus.waiting && !window.drillStatus.ended);
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+});
+
+describe('the index', () => {
+    test('lists every drill with its picture, and opens it', async () => {
+        const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+        const problems = [];
+        page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
+        page.on('pageerror', (error) => problems.push(error.message));
+        await page.goto(pageUrl('index.html'));
+        const links = await page.locator('a.drill').evaluateAll((elements) => elements.map((element) => ({
+            href: element.getAttribute('href'),
+            picture: element.querySelector('img').naturalWidth,
+        })));
+        assert.deepEqual(links, drills.map((drill) => ({ href: `${drill}.html`, picture: 640 })));
+        await page.locator('a.drill').first().click();
+        await settle(page);
+        assert.equal(await page.title(), drills[0]);
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+});

@@ -1,0 +1,74 @@
+// The index of the web drills: for each drill in SITE/drills.txt, a picture of its first
+// screen (made by the replay tool) and a line on what it drills, linked to its page. The
+// pictures are inlined, so the index, like the drill pages, is one file.
+//   node make_index.mjs SITE REPLAY_TOOL
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const descriptions = {
+    trelvin: 'Series-parallel circuits: ten circuits, three questions on each, three tries a question.',
+    quastor: "Ohm's law: fourteen word problems; type the missing quantity into the formula.",
+    bramlin: 'Parallel circuits: sixteen problems on circuits of two to four branches.',
+    vodrick: 'Series circuits: choose the equations that solve each unknown, then follow the worked algebra.',
+    halvane: 'Reading a multi-range DC voltmeter: type what the pointer shows.',
+    pellatch: 'The resistor colour code: from three bands to ohms, and from ohms back to the bands.',
+};
+
+const [site, replayTool] = process.argv.slice(2);
+if (!site || !replayTool) {
+    console.error('usage: node make_index.mjs SITE REPLAY_TOOL');
+    process.exit(2);
+}
+const drills = readFileSync(join(site, 'drills.txt'), 'utf8').split('\n').filter(Boolean);
+const scratch = mkdtempSync(join(tmpdir(), 'drills-index-'));
+const escape = (text) => text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+
+const cards = drills.map((drill, i) => {
+    const png = join(scratch, `${drill}.png`);
+    execFileSync(replayTool, [drill, '--png', png], { stdio: ['ignore', 'ignore', 'inherit'] });
+    const picture = readFileSync(png).toString('base64');
+    const description = descriptions[drill] ?? '';
+    return `<a class="drill" href="${drill}.html"><img src="data:image/png;base64,${picture}" width="640" height="350" alt="">` +
+           `<span class="name">${i + 1}. ${escape(drill)}</span><span class="about">${escape(description)}</span></a>`;
+});
+rmSync(scratch, { recursive: true, force: true });
+
+writeFileSync(join(site, 'index.html'), `<!doctype html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>DC electronics drills</title>
+<link rel="icon" href="data:,">
+<style>
+  body { margin: 0; padding: 1.5em; background: #000; color: #ccc; font: 16px/1.4 system-ui, sans-serif; }
+  h1 { margin: 0 0 0.2em; color: #fff; font-size: 1.6em; }
+  p { margin: 0 0 1.2em; }
+  main { display: grid; grid-template-columns: repeat(auto-fill, minmax(320px, 1fr)); gap: 1.5em; }
+  a.drill { display: flex; flex-direction: column; color: inherit; text-decoration: none; padding: 0.5em;
+            border: 2px solid #333; border-radius: 6px; }
+  a.drill:hover, a.drill:focus { border-color: #5f5; outline: none; }
+  img { width: 100%; height: auto; aspect-ratio: 4 / 3; image-rendering: pixelated; }
+  .name { margin-top: 0.5em; color: #fff; font-weight: bold; font-size: 1.2em; }
+</style>
+</head>
+<body>
+<h1>DC electronics drills</h1>
+<p>Choose a drill (click it, or press its number). Each drill runs in this browser, with no network and nothing to install;
+Alt+Enter switches it to full screen.</p>
+<main>
+${cards.join('\n')}
+</main>
+<script>
+  window.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    const link = document.querySelectorAll('a.drill')[Number(event.key) - 1];
+    if (link) link.click();
+  });
+</script>
+</body>
+</html>
+`);
+console.log(`index of ${drills.length} drills: ${join(site, 'index.html')}`);
