@@ -48,6 +48,12 @@ function firstDifference(expected, found) {
     return null;
 }
 
+// The replay log gives seconds to the microsecond.
+function assertSameTones(found, expected) {
+    const rounded = (tones) => tones.map((tone) => ({ ...tone, seconds: Math.round(tone.seconds * 1e6) }));
+    assert.deepEqual(rounded(found), rounded(expected));
+}
+
 // Key sequences run on every drill: the first screen, a key at it, and an answer of "1".
 // The colour-code drill adds its own roads: both modes, a wrong answer, F1, the exit.
 const everyDrill = [[], [' '], [' ', '1', 'Enter']];
@@ -71,7 +77,7 @@ describe('each page shows what the replay tool shows', () => {
                     await pressKeys(page, keys);
                     const picture = await pagePicture(page);
                     assert.equal(firstDifference(expected.picture.rgba, picture), null);
-                    assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), expected.tones);
+                    assertSameTones(await page.evaluate(() => window.drillStatus.tones), expected.tones);
                     assert.equal(await page.title(), drill);
                     assert.deepEqual(page.problems, []);
                 } finally {
