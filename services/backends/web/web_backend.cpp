@@ -120,7 +120,7 @@ void WebBackend::set_caret(std::optional<Caret> caret)
         web_caret(0, 0, -1);
         return;
     }
-    int attribute = std::clamp(caret->attribute, 0, 15);
+    int attribute = caret->attribute & 15;
     web_caret(caret->row, caret->column, int(colour_rgb(m_palette[attribute])));
 }
 
