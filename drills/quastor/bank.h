@@ -158,6 +158,8 @@ inline constexpr int entry_row = 16;
 inline constexpr int prompt_column = 20;
 inline constexpr int blanked_column = 60;
 inline constexpr int least_blanked = 8;
-inline constexpr int last_entry_column = 75; // column 76 would reach the work area's frame at x 606
+// The caret after a full entry stands one column further on; column 76 would reach the work
+// area's frame at x 606.
+inline constexpr int last_entry_column = 74;
 
 } // namespace drills::quastor

@@ -62,24 +62,25 @@ TEST(ValueEntry, RefusedLinesBeepBlankAndAskAgainAtNoCost) {
 }
 
 TEST(ValueEntry, ALongRefusedLineIsBlankedInFull) {
-    // The E prompt puts the entry at column 61; a refused line of 15 characters reaches column 75.
+    // The E prompt puts the entry at column 61; a refused line of 14 characters reaches column 74.
     const std::string to_second = keys_to_problem(2);
-    QuastorRun run(to_second + "12345678901234k{Enter}");
+    QuastorRun run(to_second + "1234567890123k{Enter}");
     EXPECT_EQ(run.ending, "waiting for a line");
     EXPECT_EQ(run.text(16, 20, 41), "TYPE IN VALUE OF E IN VOLTS, PRESS ENTER ");
     EXPECT_EQ(run.text(16, 60, 16), std::string(16, ' '));
-    QuastorRun again(to_second + "12345678901234k{Enter}.0007{Enter}");
+    QuastorRun again(to_second + "1234567890123k{Enter}.0007{Enter}");
     EXPECT_EQ(again.text(16, 61, 15), ".0007" + std::string(10, ' '));
     EXPECT_TRUE(again.smiling());
 }
 
 TEST(ValueEntry, TheEntryStopsInsideTheWorkArea) {
-    // Entry from column 60: sixteen characters reach column 75, the last inside the frame.
+    // Entry from column 60: fifteen characters reach column 74, so that the caret after a full
+    // entry, in column 75, stays inside the frame too.
     const std::string to_first = keys_to_problem(1);
     QuastorRun run(to_first + "0.15000000000000000000");
     EXPECT_EQ(run.ending, "waiting for a line");
-    EXPECT_EQ(run.text(16, 60, 16), "0.15000000000000");
-    EXPECT_EQ(run.beeps(), 6);
+    EXPECT_EQ(run.text(16, 60, 16), "0.1500000000000 ");
+    EXPECT_EQ(run.beeps(), 7);
     QuastorRun untouched(to_first);
     for (int y = 15 * 14; y < 16 * 14; ++y) // columns 76 to 80: the frame and the band as drawn
         for (int x = 600; x < 640; ++x)
@@ -88,6 +89,43 @@ TEST(ValueEntry, TheEntryStopsInsideTheWorkArea) {
     EXPECT_EQ(run.pixel(608, 215), 8);
     QuastorRun taken(to_first + "0.15000000000000000000{Enter}");
     EXPECT_TRUE(taken.smiling());
+}
+
+// A headless run that keeps the rightmost cell the line input's caret visited: the caret is
+// drawn over the picture, never into it, so the page cannot show it.
+class CaretWatch final : public Backend {
+  public:
+    explicit CaretWatch(std::string_view keys)
+        : m_headless(HeadlessOptions{43200, parse_key_script(keys), 3600}) {}
+
+    void present(const Frame& frame) override { m_headless.present(frame); }
+    std::optional<KeyEvent> wait_event(double deadline, WaitKind why) override {
+        return m_headless.wait_event(deadline, why);
+    }
+    double now() override { return m_headless.now(); }
+    double seconds_since_midnight() override { return m_headless.seconds_since_midnight(); }
+    void queue_tone(const Tone& tone) override { m_headless.queue_tone(tone); }
+    double sound_pending() override { return m_headless.sound_pending(); }
+    void input_wait_started(WaitKind why) override { m_headless.input_wait_started(why); }
+    void set_caret(std::optional<Caret> caret) override {
+        if (caret) rightmost_column = std::max(rightmost_column, caret->column);
+    }
+
+    int rightmost_column = 0;
+
+  private:
+    HeadlessBackend m_headless;
+};
+
+TEST(ValueEntry, TheCaretOfAFullEntryStaysInsideTheWorkArea) {
+    for (int problem : {1, 2}) { // the entry from column 60, and from 61 after the E prompt
+        SCOPED_TRACE(problem);
+        CaretWatch watch(keys_to_problem(problem) + "12345678901234567890");
+        Display display(watch);
+        Quastor drill(display);
+        EXPECT_THROW(drill.run(), StopRun);
+        EXPECT_LE(watch.rightmost_column * cell_width - 1, 605); // the caret cell's last pixel
+    }
 }
 
 } // namespace
