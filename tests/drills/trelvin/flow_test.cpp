@@ -239,6 +239,12 @@ TEST(TrelvinCycle, AfterTenProblemsANewOrderComesFromANewSeed) {
     EXPECT_NE(second, first);
     std::sort(second.begin(), second.end());
     EXPECT_EQ(second, (ProblemOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    // The seed is the clock when the cycle starts: the same first cycle, two seconds slower
+    // for one wrong try, gives the second cycle another order.
+    TrelvinRun slower("x" + wrong + keys_to_position(first, 11).substr(1));
+    EXPECT_EQ(slower.drill().problem_position, 1);
+    EXPECT_NE(slower.drill().problem_order, run.drill().problem_order);
 }
 
 } // namespace
