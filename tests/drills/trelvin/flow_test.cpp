@@ -131,8 +131,20 @@ TEST(TrelvinTries, TheRightTextAtOnceIsKeptWithTheJingleAndNoMessage) {
     TrelvinRun run(to_problem_1 + "10{Enter}");
     EXPECT_EQ(run.text(12, 57, 3), "10 ");
     EXPECT_EQ(warble_tones(run), 0);
-    EXPECT_EQ(sounding_notes(run, problem_1_start), 6); // T255 O2 L16 CEG O3 CEG
     EXPECT_EQ(run.drill().question_row, 14);
+
+    // T255 O2 L16 CEG O3 CEG: C, E, G of octave 2, then of octave 3, each note a sixteenth at
+    // 255 quarters a minute, sounding for the normal seven eighths of it.
+    constexpr double jingle_hz[] = {130.81, 164.81, 196.00, 261.63, 329.63, 392.00};
+    std::vector<TimedTone> notes;
+    for (const TimedTone& tone : run.sounds(SoundKind::note))
+        if (tone.tone.hz > 0 && tone.start >= problem_1_start) notes.push_back(tone);
+    ASSERT_EQ(notes.size(), std::size(jingle_hz));
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+        EXPECT_NEAR(notes[k].tone.hz, jingle_hz[k], 0.01) << k;
+        EXPECT_NEAR(notes[k].tone.seconds, 60.0 / 255 / 4 * 7 / 8, 1e-6) << k;
+        EXPECT_NEAR(notes[k].start - notes[0].start, double(k) * 60 / 255 / 4, 1e-6) << k;
+    }
 }
 
 TEST(TrelvinTries, RefusedEntriesBeepCostNoTryAndAreBlankedWhole) {
