@@ -136,6 +136,19 @@ TEST(HalvaneFeedback, F1DuringTheEntryTurnsTheSoundOffAndKeepsTheTypedDigits) {
     EXPECT_EQ(beep.beeps(), 1);
 }
 
+TEST(HalvaneFeedback, F1DuringTheTuneLetsItEndAndSilencesTheNextProblem) {
+    // Half a second into the happy tune the sound goes off: the tune plays on to its end, the
+    // F1 is no key for the continue prompt, and the next wrong answer frowns in silence.
+    HalvaneRun run("x25{Enter}{Wait 0.5}{F1}199999{Enter}", clock_for({{3, 300}, {1}}));
+    ASSERT_EQ(run.ending, "waiting for a key");
+    EXPECT_FALSE(run.drill().sound_on);
+    EXPECT_EQ(sounding(run.sounds(SoundKind::note)), 6);
+    EXPECT_EQ(run.beeps(), 0);
+    EXPECT_EQ(run.drill().range_no, 1);
+    EXPECT_TRUE(run.frowned());
+    EXPECT_TRUE(run.sounds(SoundKind::tone).empty());
+}
+
 TEST(HalvaneContinue, RefusesOtherKeysThenRestoresTheCleanFaceForTheNextProblem) {
     double clock = clock_for({{3, 300}, {8}});
     HalvaneRun first("x25{Enter}", clock);
