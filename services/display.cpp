@@ -278,14 +278,14 @@ std::string Display::read_line(std::string_view prompt, int last_column)
         m_column = column;
         put_character(code);
     };
-    // The caret marks where the next character goes; a full entry keeps it after the last.
+    // The caret marks where the next character goes; a full entry keeps it on its last cell,
+    // so it never blinks past the entry's last column (over a frame beside the entry).
     struct CaretGuard {
         Backend& backend;
         ~CaretGuard() { backend.set_caret(std::nullopt); }
     } caret_guard{m_backend};
     for (;;) {
-        int caret_column =
-            std::min({first_column + int(line.size()), std::max(end_column + 1, first_column), text_columns});
+        int caret_column = std::min(first_column + int(line.size()), std::max(end_column, first_column));
         m_backend.set_caret(Caret{row, caret_column, m_text_attribute});
         char key = next_key(WaitKind::line);
         unsigned char code = static_cast<unsigned char>(key);

@@ -164,7 +164,7 @@ TEST(DisplayLine, CaretMarksTheNextCellAndOnlyDuringALine)
     EXPECT_EQ(rig.display.read_line("> ", 75), "1345"); // columns 72-75; "6" beeps
     rig.display.wait_key();
     std::vector<std::optional<Caret>> expected{Caret{4, 72, 13}, Caret{4, 74, 13}, Caret{4, 73, 13},
-                                               Caret{4, 76, 13}, std::nullopt};
+                                               Caret{4, 75, 13}, std::nullopt};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(rig.text(4, 70, 7), "> 1345 ");
 }
