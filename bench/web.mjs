@@ -2,8 +2,10 @@
 // presented frame, the script callbacks that fire while it waits for a key or a line, and the
 // time from a key to the presented change, each against its target.
 //   node bench/web.mjs        (after ./drill web; ./drill bench runs it)
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, openPage, pageUrl, pressKeys, settle, site, siteDrills } from '../tests/web/browser.mjs';
 
@@ -35,6 +37,18 @@ const print = (line, value, target) => {
 };
 
 console.log(`web benchmark of ${drills.length} drill pages in ${site} (headless chromium)`);
+// What the browser alone takes to start a page and run its first script, for comparison.
+const scratch = mkdtempSync(join(tmpdir(), 'drills-bench-'));
+writeFileSync(join(scratch, 'empty.html'), '<!doctype html><title>empty</title><script>window.started = performance.now()</script>');
+const emptyTimes = [];
+for (let i = 0; i < loads; i++) {
+    const page = await browser.newPage();
+    await page.goto(pathToFileURL(join(scratch, 'empty.html')).href);
+    emptyTimes.push(await page.evaluate(() => window.started));
+    await page.close();
+}
+rmSync(scratch, { recursive: true, force: true });
+console.log(`  an empty page runs its script ${median(emptyTimes).toFixed(1)} ms from navigation here (median of ${loads})`);
 for (const drill of drills) {
     const bytes = readFileSync(join(site, `${drill}.html`));
     const gzipped = gzipSync(bytes, { level: 9 }).length;

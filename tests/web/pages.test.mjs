@@ -134,6 +134,44 @@ describe('keys', () => {
     });
 });
 
+describe('sound', () => {
+    const drill = 'pellatch';
+    // The refused key's beep, on the real clock: how long the drill waited for it, and the
+    // frames of sound the page gave to WebAudio.
+    async function refusedKeyBeep(page) {
+        await page.evaluate(() => window.addEventListener('keydown', () => { window.keyDown = performance.now(); }, { once: true }));
+        await pressKeys(page, ['x']);
+        return page.evaluate(() => ({ waited: performance.now() - window.keyDown, frames: window.drillStatus.soundFrames,
+                                      tones: window.drillStatus.tones }));
+    }
+
+    test('a beep plays through WebAudio, and the drill waits for it', { skip: !drills.includes(drill) }, async () => {
+        const page = await openPage(browser, pageUrl(`${drill}.html`, '?test'));
+        const beep = await refusedKeyBeep(page);
+        assert.deepEqual(beep.tones, [{ hz: 800, seconds: 0.25, kind: 'beep' }]);
+        assert.equal(beep.frames, 0.25 * 44100);
+        assert.ok(beep.waited >= 250, `the drill went on after ${beep.waited} ms`);
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+
+    test('without Web Audio the beep keeps its time in silence', { skip: !drills.includes(drill) }, async () => {
+        const context = await browser.newContext();
+        await context.addInitScript(() => { delete window.AudioContext; });
+        const page = await context.newPage();
+        const problems = [];
+        page.on('pageerror', (error) => problems.push(error.message));
+        await page.goto(pageUrl(`${drill}.html`, '?test'));
+        await settle(page);
+        const beep = await refusedKeyBeep(page);
+        assert.deepEqual(beep.tones, [{ hz: 800, seconds: 0.25, kind: 'beep' }]);
+        assert.equal(beep.frames, 0);
+        assert.ok(beep.waited >= 250, `the drill went on after ${beep.waited} ms`);
+        assert.deepEqual(problems, []);
+        await context.close();
+    });
+});
+
 describe('the picture', () => {
     const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
 

@@ -14,8 +14,10 @@ Module.drillPage = (() => {
     const fixedClock = clockValue >= 0 && clockValue < 86400 ? clockValue : NaN;
     const testing = !Number.isNaN(fixedClock) || parameters.has('test');
 
-    // What tests and benchmarks read: presents, input waits, and (when testing) the tones.
-    const status = { presents: 0, firstPresent: null, lastPresent: null, inputWaits: 0, waiting: false, ended: false };
+    // What tests and benchmarks read: presents, input waits, frames of sound given to WebAudio,
+    // and (when testing) the tones.
+    const status = { presents: 0, firstPresent: null, lastPresent: null, inputWaits: 0, waiting: false, ended: false,
+                     soundFrames: 0 };
     if (testing) status.tones = [];
     window.drillStatus = status;
 
@@ -206,6 +208,7 @@ Module.drillPage = (() => {
         node.connect(audio.destination);
         node.start(audioEndFrame / sampleRate);
         audioEndFrame += frames;
+        status.soundFrames += frames;
         const endFrame = audioEndFrame;
         node.onended = () => {
             if (endFrame !== audioEndFrame) return; // more was scheduled after this one
@@ -232,6 +235,28 @@ Module.drillPage = (() => {
 
     window.addEventListener('resize', layout);
     layout();
+
+    // The program is gzipped WebAssembly, base64 in the page's inert #program element; it is
+    // compiled as it is unpacked.
+    Module.instantiateWasm = (imports, receive) => {
+        const base64 = document.getElementById('program').textContent;
+        let bytes;
+        if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(base64);
+        else {
+            const text = atob(base64);
+            bytes = new Uint8Array(text.length);
+            for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+        }
+        const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+        new Response(unpacked).arrayBuffer()
+            .then((program) => WebAssembly.instantiate(program, imports))
+            .then((result) => receive(result.instance, result.module))
+            .catch((error) => {
+                console.error(error);
+                ended(`This browser cannot run the drill (${error.message || error}).`);
+            });
+        return {};
+    };
 
     return { fixedClock, present, caret, takeKey, wait, inputWait, audioPending, audioPlay, logTone, ended };
 })();

@@ -8,8 +8,8 @@
 
 namespace drills {
 
-// Runs the drill to its end, then shows the cleared screen and the page's line to start it
-// again or go back to the list. Returns 0; a drill that fails shows why on that line.
+// Runs the drill to its end, then shows its last (cleared) screen and the page's line to
+// start it again or go back to the list. Returns 0. The page's title names the drill.
 int run_on_web(std::string_view drill_name, void (*drill)(Display& display));
 
 } // namespace drills

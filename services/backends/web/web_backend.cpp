@@ -24,7 +24,7 @@ EM_JS(void, web_audio_play, (const std::int16_t* samples, int frames, double del
 EM_JS(void, web_log_tone, (double hz, double seconds, int kind), { Module.drillPage.logTone(hz, seconds, kind); });
 EM_JS(void, web_input_wait, (int line), { Module.drillPage.inputWait(line); });
 EM_JS(void, web_caret, (int row, int column, int rgb), { Module.drillPage.caret(row, column, rgb); });
-EM_JS(void, web_ended, (const char* failure), { Module.drillPage.ended(UTF8ToString(failure)); });
+EM_JS(void, web_ended, (), { Module.drillPage.ended(""); });
 
 namespace drills {
 
@@ -124,6 +124,6 @@ void WebBackend::set_caret(std::optional<Caret> caret)
     web_caret(caret->row, caret->column, int(colour_rgb(m_palette[attribute])));
 }
 
-void WebBackend::ended(const std::string& failure) { web_ended(failure.c_str()); }
+void WebBackend::ended() { web_ended(); }
 
 } // namespace drills

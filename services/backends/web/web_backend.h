@@ -26,7 +26,7 @@ public:
     void input_wait_started(WaitKind why) override;
     void set_caret(std::optional<Caret> caret) override;
 
-    void ended(const std::string& failure); // the page offers to start again; failure is shown when set
+    void ended(); // the page offers to start the drill again or go back to the list
 
 private:
     void take_page_keys(); // moves the keys the page has queued into m_keys
