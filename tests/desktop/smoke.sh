@@ -5,7 +5,8 @@
 # shown in a window, "3" ends the program with status 0, the
 # caret blinking in a line input only (and never in the replay tool's picture), closing the
 # window (during a key wait, a line input or a beep) or SIGTERM ends it at once with status 0,
-# and no display gives one line and status 1.
+# no display gives one line and status 1, and with no window manager the window still covers
+# the screen, and Alt+Enter still gives a window and back.
 #   smoke.sh PATH/TO/pellatch [PATH/TO/drill-replay [PATH/TO/cursor-probe]]
 set -euo pipefail
 program=${1:?usage: smoke.sh PATH/TO/pellatch [PATH/TO/drill-replay [PATH/TO/cursor-probe]]}
@@ -322,5 +323,29 @@ errors=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$program" 2>&1 >/dev/null
 check "exit status without a display" 1 "$status"
 [[ "$errors" =~ ^pellatch:\ cannot\ open\ a\ window:\ [^$'\n']+$ ]] || failures+=("message without a display: '$errors'")
 report "no display: one line on stderr, status 1"
+
+# 9. With no window manager (a bare X session, a kiosk) nobody acts on a full-screen request:
+# the window covers the screen by itself, and the screen itself shows the picture in its box.
+stop_x_session
+start_x_session bare
+shot=$x_dir/shot.png
+start_drill "$program"
+window=$(drill_window pellatch)
+wait_for_menu root "$shot"
+where=$(timeout 5 xdotool getwindowgeometry "$window" | awk '/Position/ { print $2 }')
+check "window without a window manager at start" "0,0 $full_size" "$where $(window_size "$window")"
+report "no window manager: full screen at start, the picture in its 4:3 box on the screen"
+timeout 5 xdotool key alt+Return
+wait_for_size "$window" 960x720
+wait_for_menu "$window" "$shot"
+report "no window manager: Alt+Enter gives a window with the picture in its 4:3 box"
+timeout 5 xdotool key F11
+wait_for_size "$window" "$full_size"
+wait_for_menu root "$shot"
+report "no window manager: F11 gives full screen again, picture intact"
+timeout 5 xdotool key 3
+wait_for_exit 10
+check "exit status after 3 without a window manager" 0 "$drill_status"
+report "no window manager: 3 ends the program with status 0"
 
 echo "desktop smoke test: all passed"

@@ -1,6 +1,7 @@
 # A private X desktop for the desktop tests and benchmark: Xvfb on a free display number with
-# openbox (full screen needs a window manager), and helpers to run a drill in it. Source it,
-# then call start_x_session; stop_x_session (also run on exit) ends everything it started.
+# openbox, and helpers to run a drill in it. Source it, then call start_x_session (or
+# start_x_session bare: Xvfb alone, as a kiosk's bare X session has no window manager);
+# stop_x_session (also run on exit) ends everything it started.
 # Every command that talks to the X server runs under timeout, so nothing here can hang.
 
 x_width=1280
@@ -40,6 +41,7 @@ stop_x_session() {
 }
 
 start_x_session() {
+    local bare=${1:-}
     x_need Xvfb openbox xdotool import convert xprop
     trap stop_x_session EXIT
     trap 'exit 130' INT TERM HUP PIPE
@@ -60,6 +62,7 @@ start_x_session() {
     done
     [ -s "$x_dir/display" ] || x_fail "Xvfb gave no display number within 10 s"
     export DISPLAY=":$(head -n 1 "$x_dir/display")"
+    [ "$bare" = bare ] && return 0
 
     timeout -k 2 "$x_lifetime" openbox --sm-disable >"$x_dir/openbox.log" 2>&1 &
     x_pids+=($!)

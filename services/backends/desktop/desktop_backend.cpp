@@ -13,6 +13,8 @@
 #include <ctime>
 #include <string_view>
 
+#include "services/backends/desktop/window_manager.h"
+
 namespace drills {
 
 namespace {
@@ -44,11 +46,6 @@ std::string no_answer_reason()
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (named(variable)) reason += (reason.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
     return "the display server does not answer (" + reason + ")";
-}
-
-bool full_screen(SDL_Window* window)
-{
-    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void print_first_frame_time()
@@ -92,15 +89,20 @@ DesktopBackend::DesktopBackend(const std::string& title)
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(chosen ? SDL_GetError() : no_answer_reason());
 
+    // Hidden until it is full screen, which takes the window manager's help where there is one.
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
-                                window_height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+                                window_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (m_window) {
+        m_window_manager = has_window_manager(m_window);
+        set_full_screen(true);
+        SDL_ShowWindow(m_window);
+    }
     if (!m_window || !SDL_GetWindowSurface(m_window)) {
         std::string why = SDL_GetError();
         if (m_window) SDL_DestroyWindow(m_window);
         throw WindowError(why);
     }
     SDL_SetWindowMinimumSize(m_window, 160, 120);
-    show_pointer_in_a_window();
     SDL_StartTextInput();
     // The drills read only the keyboard; dropping the rest keeps the queue to what matters.
     for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
@@ -305,7 +307,7 @@ void DesktopBackend::handle_key(const SDL_KeyboardEvent& key)
     SDL_Keycode code = key.keysym.sym;
     bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     if (code == SDLK_F11 || (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER))) {
-        if (!key.repeat) toggle_full_screen();
+        if (!key.repeat) set_full_screen(!m_full_screen);
         return;
     }
     switch (code) {
@@ -337,9 +339,20 @@ void DesktopBackend::handle_text(const char* text)
     }
 }
 
-void DesktopBackend::toggle_full_screen()
+void DesktopBackend::set_full_screen(bool on)
 {
-    SDL_SetWindowFullscreen(m_window, full_screen(m_window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (m_window_manager) {
+        SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else {
+        // SDL's full screen would size the surface for the display while the window kept its
+        // size. With no window manager the X server grants the window's own moves and sizes
+        // at once, and SDL learns the size it got: the window covers the display by itself.
+        SDL_Rect bounds{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width, window_height};
+        if (on) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &bounds);
+        SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+        SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    }
+    m_full_screen = on;
     show_pointer_in_a_window();
     m_show_again = true;
 }
@@ -347,7 +360,7 @@ void DesktopBackend::toggle_full_screen()
 void DesktopBackend::show_pointer_in_a_window()
 {
     // The drills take no mouse input: full screen, the pointer would only stand in the way.
-    SDL_ShowCursor(full_screen(m_window) ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowCursor(m_full_screen ? SDL_DISABLE : SDL_ENABLE);
 }
 
 double DesktopBackend::seconds_since_midnight()

@@ -50,13 +50,15 @@ private:
     void paint_caret(bool on);           // the caret's two pixel rows in the picture, on or off
     void show_caret_area();              // the box pixels of the caret's rows, redrawn and sent
     void blink();                        // the caret on or off when its time has come
-    void toggle_full_screen();
+    void set_full_screen(bool on);       // full screen, or the 960 x 720 window
     void show_pointer_in_a_window();
 
     struct SdlSession {
         ~SdlSession() { shut_down_sdl(); }
     } m_sdl; // first member, so SDL shuts down after everything else has let go of it
     SDL_Window* m_window = nullptr;
+    bool m_window_manager = true; // one carries out SDL's full screen; without, the backend does
+    bool m_full_screen = false;
     SDL_Surface* m_surface = nullptr;   // the window's, valid until its size changes
     SDL_Surface* m_staging = nullptr;   // the box in 32 bits, where the window's pixels are not
     std::optional<PictureScale> m_scale; // for the box of the window's present size
