@@ -104,6 +104,19 @@ describe('keys', () => {
         await page.close();
     });
 
+    test('Alt+Enter switches full screen and back, and never reaches the drill', async () => {
+        const page = await drillPage(drill);
+        const before = await pagePicture(page);
+        await page.keyboard.press('Alt+Enter');
+        await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+        await page.keyboard.press('Alt+Enter');
+        await page.waitForFunction(() => document.fullscreenElement === null);
+        assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), []);
+        assert.equal(firstDifference(before, await pagePicture(page)), null);
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+
     test('the page keeps F1, Backspace and Tab from the browser and leaves its shortcuts alone', async () => {
         const page = await drillPage(drill);
         let popups = 0;
@@ -147,6 +160,8 @@ describe('sound', () => {
 
     test('a beep plays through WebAudio, and the drill waits for it', { skip: !drills.includes(drill) }, async () => {
         const page = await openPage(browser, pageUrl(`${drill}.html`, '?test'));
+        await page.keyboard.press('Shift'); // a key, so sound may start, that the drill never sees
+        await page.waitForFunction(() => window.drillStatus.audio === 'running');
         const beep = await refusedKeyBeep(page);
         assert.deepEqual(beep.tones, [{ hz: 800, seconds: 0.25, kind: 'beep' }]);
         assert.equal(beep.frames, 0.25 * 44100);

@@ -50,7 +50,7 @@ writeFileSync(join(site, 'index.html'), `<!doctype html>
   a.drill { display: flex; flex-direction: column; color: inherit; text-decoration: none; padding: 0.5em;
             border: 2px solid #333; border-radius: 6px; }
   a.drill:hover, a.drill:focus { border-color: #5f5; outline: none; }
-  img { width: 100%; height: auto; aspect-ratio: 4 / 3; image-rendering: pixelated; }
+  img { width: 100%; height: auto; aspect-ratio: 4 / 3; }
   .name { margin-top: 0.5em; color: #fff; font-weight: bold; font-size: 1.2em; }
 </style>
 </head>

@@ -14,10 +14,10 @@ Module.drillPage = (() => {
     const fixedClock = clockValue >= 0 && clockValue < 86400 ? clockValue : NaN;
     const testing = !Number.isNaN(fixedClock) || parameters.has('test');
 
-    // What tests and benchmarks read: presents, input waits, frames of sound given to WebAudio,
-    // and (when testing) the tones.
+    // What tests and benchmarks read: presents, input waits, the audio context's state and the
+    // frames of sound given to it, and (when testing) the tones.
     const status = { presents: 0, firstPresent: null, lastPresent: null, inputWaits: 0, waiting: false, ended: false,
-                     soundFrames: 0 };
+                     soundFrames: 0, audio: 'none' };
     if (testing) status.tones = [];
     window.drillStatus = status;
 
@@ -178,6 +178,10 @@ Module.drillPage = (() => {
                 audio = false;
                 return;
             }
+            status.audio = audio.state;
+            audio.onstatechange = () => {
+                status.audio = audio.state;
+            };
         }
         if (audio && audio.state === 'suspended' && !sleeping) audio.resume().catch(() => {});
     }
