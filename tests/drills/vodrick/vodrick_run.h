@@ -52,10 +52,13 @@ inline std::string joined(std::initializer_list<std::string_view> parts) {
     return script;
 }
 
-// The first clock from 43200 on whose deck starts with the problem.
+// The first clock from 43200 on, within an hour, whose deck starts with the problem; a failure
+// of the test (and the first clock) when there is none, so that a broken shuffle cannot hang it.
 inline double clock_dealing_first(int number) {
-    for (double clock = 43200;; ++clock)
+    for (double clock = 43200; clock < 46800; ++clock)
         if (VodrickRun(" ", clock).drill().problem_deck[0] == number) return clock;
+    ADD_FAILURE() << "no clock within an hour deals problem " << number << " first";
+    return 43200;
 }
 
 } // namespace drills::testing
