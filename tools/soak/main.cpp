@@ -24,7 +24,8 @@ constexpr std::string_view usage = R"(usage: drill-soak [options] [NAME...]
   --keys N        key events per drill (default 1000000)
   --seed S        seed of the random keys (default 1)
   --failures DIR  where a failing run's key script is saved (default soak-failures)
-Without names, every drill built is soaked.
+  --list          print the names of the drills built, one a line, and stop
+Without names, every drill built is soaked, one after the other.
 )";
 
 constexpr std::size_t keys_a_run = 4000;      // the most keys one run is given
@@ -92,7 +93,11 @@ int main_soak(int argc, char** argv)
         if (argument == "--keys") key_budget = std::stoull(value());
         else if (argument == "--seed") seed = std::stoull(value());
         else if (argument == "--failures") failure_dir = value();
-        else if (argument == "--help" || argument == "-h") {
+        else if (argument == "--list") {
+            for (const SoakDrill& drill : soak_drills)
+                std::cout << drill.name << '\n';
+            return 0;
+        } else if (argument == "--help" || argument == "-h") {
             std::cout << usage;
             return 0;
         } else if (argument.starts_with("--")) throw std::invalid_argument("unknown option " + std::string(argument));
