@@ -2,6 +2,27 @@
 // WebAudio and the line shown when the drill has ended. The C++ side (web_backend.cpp) calls
 // Module.drillPage; nothing here runs on a timer while the drill waits for a key.
 Module.drillPage = (() => {
+    // The program is gzipped WebAssembly, base64 in the page's inert #program element. It is
+    // unpacked and compiled first, while the rest of the page is set up.
+    const program = (() => {
+        try {
+            return unpack(document.getElementById('program').textContent);
+        } catch (error) {
+            return Promise.reject(error);
+        }
+    })();
+    function unpack(base64) {
+        let bytes;
+        if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(base64);
+        else {
+            const text = atob(base64);
+            bytes = new Uint8Array(text.length);
+            for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+        }
+        const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+        return new Response(unpacked).arrayBuffer().then((wasm) => WebAssembly.compile(wasm));
+    }
+
     const screenWidth = 640;
     const screenHeight = 350;
     const sampleRate = 44100;
@@ -240,21 +261,10 @@ Module.drillPage = (() => {
     window.addEventListener('resize', layout);
     layout();
 
-    // The program is gzipped WebAssembly, base64 in the page's inert #program element; it is
-    // compiled as it is unpacked.
     Module.instantiateWasm = (imports, receive) => {
-        const base64 = document.getElementById('program').textContent;
-        let bytes;
-        if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(base64);
-        else {
-            const text = atob(base64);
-            bytes = new Uint8Array(text.length);
-            for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-        }
-        const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-        new Response(unpacked).arrayBuffer()
-            .then((program) => WebAssembly.instantiate(program, imports))
-            .then((result) => receive(result.instance, result.module))
+        program
+            .then((module) => WebAssembly.instantiate(module, imports))
+            .then((instance) => receive(instance, null))
             .catch((error) => {
                 console.error(error);
                 ended(`This browser cannot run the drill (${error.message || error}).`);
