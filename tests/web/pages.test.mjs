@@ -3,12 +3,13 @@
 // pixel and the tones equal its log; keys, the 4:3 box, the caret, the end, and no errors.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { keyScript, launchBrowser, openPage, pagePicture, pageUrl, pressKeys, readPng, replayTool, settle,
-         siteDrills } from './browser.mjs';
+         site, siteDrills } from './browser.mjs';
 
 const clock = 43200;
 const drills = siteDrills();
@@ -253,6 +254,28 @@ describe('the end', () => {
         assert.deepEqual(page.problems, []);
         await page.close();
     });
+});
+
+describe('one file', () => {
+    for (const drill of drills) {
+        test(`${drill}.html alone in a folder runs from file:// and asks for nothing else`, async () => {
+            const folder = mkdtempSync(join(scratch, 'alone-'));
+            copyFileSync(join(site, `${drill}.html`), join(folder, `${drill}.html`));
+            const url = pathToFileURL(join(folder, `${drill}.html`)).href;
+            const page = await browser.newPage();
+            const requests = [];
+            page.on('request', (request) => requests.push(request.url()));
+            page.problems = [];
+            page.on('pageerror', (error) => page.problems.push(error.message));
+            await page.goto(url);
+            await settle(page);
+            assert.equal(new URL(page.url()).protocol, 'file:');
+            assert.deepEqual(requests.filter((address) => !address.startsWith('data:') && !address.startsWith('blob:')), [url]);
+            assert.ok(await page.evaluate(() => window.drillStatus.presents) > 0);
+            assert.deepEqual(page.problems, []);
+            await page.close();
+        });
+    }
 });
 
 describe('the index', () => {
