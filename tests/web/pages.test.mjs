@@ -29,8 +29,15 @@ function replay(drill, keys) {
     const events = join(scratch, 'events.jsonl');
     execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', keyScript(keys), '--png', png, '--events', events],
                  { stdio: ['ignore', 'ignore', 'inherit'] });
-    const tones = readFileSync(events, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))
-        .filter((event) => 'hz' in event).map((event) => ({ hz: event.hz, seconds: event.s, kind: event.kind }));
+    // Each tone with its start, and whether the drill waited for a key or a line before it.
+    const tones = [];
+    let waited = false;
+    for (const event of readFileSync(events, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))) {
+        if ('wait' in event) waited = true;
+        if (!('hz' in event)) continue;
+        tones.push({ hz: event.hz, seconds: event.s, kind: event.kind, start: event.t, afterInput: waited });
+        waited = false;
+    }
     return { picture: readPng(readFileSync(png)), tones };
 }
 
@@ -51,7 +58,7 @@ function firstDifference(expected, found) {
 
 // The replay log gives seconds to the microsecond.
 function assertSameTones(found, expected) {
-    const rounded = (tones) => tones.map((tone) => ({ ...tone, seconds: Math.round(tone.seconds * 1e6) }));
+    const rounded = (tones) => tones.map(({ hz, seconds, kind }) => ({ hz, kind, seconds: Math.round(seconds * 1e6) }));
     assert.deepEqual(rounded(found), rounded(expected));
 }
 
@@ -96,8 +103,7 @@ describe('keys', () => {
         const page = await drillPage(drill);
         const before = await pagePicture(page);
         await pressKeys(page, ['x', '7']);
-        const tones = await page.evaluate(() => window.drillStatus.tones);
-        assert.deepEqual(tones, [
+        assertSameTones(await page.evaluate(() => window.drillStatus.tones), [
             { hz: 800, seconds: 0.25, kind: 'beep' },
             { hz: 800, seconds: 0.25, kind: 'beep' },
         ]);
@@ -164,12 +170,39 @@ describe('sound', () => {
         await page.keyboard.press('Shift'); // a key, so sound may start, that the drill never sees
         await page.waitForFunction(() => window.drillStatus.audio === 'running');
         const beep = await refusedKeyBeep(page);
-        assert.deepEqual(beep.tones, [{ hz: 800, seconds: 0.25, kind: 'beep' }]);
+        assertSameTones(beep.tones, [{ hz: 800, seconds: 0.25, kind: 'beep' }]);
         assert.equal(beep.frames, 0.25 * 44100);
         assert.ok(beep.waited >= 250, `the drill went on after ${beep.waited} ms`);
         assert.deepEqual(page.problems, []);
         await page.close();
     });
+
+    // Tones that follow each other in the replay, with no key between them, follow each other
+    // in WebAudio sample for sample: each is its length in frames, and starts on the frame
+    // where the last one ended.
+    for (const drill of drills) {
+        test(`${drill}'s tones after an answer play back to back through WebAudio`, async () => {
+            const keys = [' ', '1', 'Enter'];
+            const expected = replay(drill, keys).tones;
+            const page = await drillPage(drill);
+            await page.keyboard.press('Shift');
+            await page.waitForFunction(() => window.drillStatus.audio === 'running');
+            await pressKeys(page, keys);
+            const tones = await page.evaluate(() => window.drillStatus.tones);
+            assertSameTones(tones, expected);
+            for (let i = 0; i < tones.length; i++) {
+                if (tones[i].startFrame === undefined) continue;
+                assert.ok(Math.abs(tones[i].frames - tones[i].seconds * 44100) <= 1, `tone ${i}: ${tones[i].frames} frames`);
+                const follows = i > 0 && !expected[i].afterInput &&
+                                Math.abs(expected[i - 1].start + expected[i - 1].seconds - expected[i].start) < 1e-6;
+                if (follows && tones[i - 1].startFrame !== undefined) {
+                    assert.equal(tones[i].startFrame, tones[i - 1].startFrame + tones[i - 1].frames, `tone ${i} after a gap`);
+                }
+            }
+            assert.deepEqual(page.problems, []);
+            await page.close();
+        });
+    }
 
     test('without Web Audio the beep keeps its time in silence', { skip: !drills.includes(drill) }, async () => {
         const context = await browser.newContext();
@@ -180,7 +213,7 @@ describe('sound', () => {
         await page.goto(pageUrl(`${drill}.html`, '?test'));
         await settle(page);
         const beep = await refusedKeyBeep(page);
-        assert.deepEqual(beep.tones, [{ hz: 800, seconds: 0.25, kind: 'beep' }]);
+        assertSameTones(beep.tones, [{ hz: 800, seconds: 0.25, kind: 'beep' }]);
         assert.equal(beep.frames, 0);
         assert.ok(beep.waited >= 250, `the drill went on after ${beep.waited} ms`);
         assert.deepEqual(problems, []);

@@ -26,7 +26,7 @@ Module.drillPage = (() => {
     const screenWidth = 640;
     const screenHeight = 350;
     const sampleRate = 44100;
-    const audioLead = 0.015; // seconds between scheduling a tone after a gap and its start
+    const audioLead = 0.02; // seconds between scheduling a tone after a gap and its start
     const closeAudioAfter = 1000; // milliseconds of silence before the audio device is let go
 
     const parameters = new URLSearchParams(window.location.search);
@@ -232,6 +232,8 @@ Module.drillPage = (() => {
         node.buffer = buffer;
         node.connect(audio.destination);
         node.start(audioEndFrame / sampleRate);
+        const logged = status.tones && status.tones[status.tones.length - 1];
+        if (logged) Object.assign(logged, { startFrame: audioEndFrame, frames });
         audioEndFrame += frames;
         status.soundFrames += frames;
         const endFrame = audioEndFrame;

@@ -33,6 +33,11 @@ namespace {
 // A running audio clock may run behind the sound's own time by this much before the sound
 // counts as played: a stalled or missing device never holds the drill.
 constexpr double audio_allowance = 0.5;
+// A foreground sound counts as played this long before its end, so that the drill queues the
+// next tone while this one still sounds and the two follow each other without a gap.
+constexpr double queue_ahead = 0.03;
+
+double real_seconds() { return emscripten_get_now() / 1000; }
 
 } // namespace
 
@@ -41,6 +46,7 @@ WebBackend::WebBackend() : m_rgba(std::size_t(screen_width) * screen_height * 4)
     double clock = web_fixed_clock();
     m_fixed_clock = std::isfinite(clock);
     m_clock_start = m_fixed_clock ? clock : 0;
+    m_real_offset = real_seconds();
 }
 
 void WebBackend::present(const Frame& frame)
@@ -71,15 +77,27 @@ std::optional<KeyEvent> WebBackend::wait_event(double deadline, WaitKind why)
             m_keys.pop_front();
             return key;
         }
-        double start = now();
-        if (start >= deadline) return std::nullopt;
-        double milliseconds = std::isfinite(deadline) ? (deadline - start) * 1000 : -1;
+        if (now() >= deadline) return std::nullopt;
+        double milliseconds = -1;
+        if (std::isfinite(deadline)) {
+            // A fixed clock's deadline is waited for on the real clock at its fixed offset, so
+            // that many short waits never add up to a drift from the sound they wait for.
+            milliseconds = ((m_fixed_clock ? deadline + m_real_offset : deadline) - real_seconds()) * 1000;
+            if (m_fixed_clock && milliseconds <= 0) {
+                m_virtual_now = deadline;
+                continue;
+            }
+        }
         bool woken_by_key = web_wait(milliseconds, for_input) != 0;
-        if (m_fixed_clock && !woken_by_key) m_virtual_now = std::max(m_virtual_now, deadline);
+        if (!m_fixed_clock) continue;
+        if (woken_by_key)
+            m_real_offset = std::max(m_real_offset, real_seconds() - m_virtual_now);
+        else
+            m_virtual_now = std::max(m_virtual_now, deadline);
     }
 }
 
-double WebBackend::now() { return m_fixed_clock ? m_virtual_now : emscripten_get_now() / 1000; }
+double WebBackend::now() { return m_fixed_clock ? m_virtual_now : real_seconds(); }
 
 double WebBackend::seconds_since_midnight()
 {
@@ -108,7 +126,7 @@ double WebBackend::sound_pending()
     if (m_fixed_clock) return by_clock;
     double audio_pending = web_audio_pending();
     if (audio_pending < 0) return by_clock;
-    return std::min(audio_pending, by_clock + audio_allowance);
+    return std::max(0.0, std::min(audio_pending, by_clock + audio_allowance) - queue_ahead);
 }
 
 void WebBackend::input_wait_started(WaitKind why) { web_input_wait(why == WaitKind::line); }

@@ -42,6 +42,7 @@ private:
     bool m_fixed_clock = false;
     double m_clock_start = 0; // seconds since midnight at the start, with a fixed clock
     double m_virtual_now = 0;
+    double m_real_offset = 0; // the real clock less the fixed one; it grows while keys are awaited
 
     double m_sound_end = 0; // when everything queued has sounded, on now()
     SquareWave m_wave;
