@@ -48,11 +48,11 @@ Module.drillPage = (() => {
     const caretBox = document.getElementById('caret');
     const endLine = document.getElementById('end');
     // The 640 x 350 picture as the drill drew it; the visible canvas is a scaled copy.
-    const source = document.createElement('canvas');
+    const source = window.OffscreenCanvas ? new OffscreenCanvas(screenWidth, screenHeight) : document.createElement('canvas');
     source.width = screenWidth;
     source.height = screenHeight;
     const sourceContext = source.getContext('2d');
-    const image = sourceContext.createImageData(screenWidth, screenHeight);
+    let shown = false; // a frame has been presented
     window.drillPicture = () => sourceContext.getImageData(0, 0, screenWidth, screenHeight).data;
 
     // The picture in the largest centred 4:3 box, on whole device pixels. Rows stay even: the
@@ -85,13 +85,16 @@ Module.drillPage = (() => {
     }
 
     function redraw() {
+        if (!shown) return;
         context.imageSmoothingEnabled = false;
         context.drawImage(source, 0, 0, canvas.width, canvas.height);
     }
 
     function present(rgba) {
-        image.data.set(HEAPU8.subarray(rgba, rgba + screenWidth * screenHeight * 4));
-        sourceContext.putImageData(image, 0, 0);
+        // A view of the program's memory, made for each frame: the memory may have grown.
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, screenWidth * screenHeight * 4);
+        sourceContext.putImageData(new ImageData(pixels, screenWidth, screenHeight), 0, 0);
+        shown = true;
         redraw();
         status.presents++;
         status.lastPresent = performance.now();
