@@ -111,6 +111,19 @@ describe('keys', () => {
         await page.close();
     });
 
+    test("the host's Caps Lock is undone: A typed with it on reaches the drill as a", { skip: drill !== 'pellatch' }, async () => {
+        const expected = replay(drill, ['1', 'a', 'B']);
+        const page = await drillPage(drill);
+        await pressKeys(page, ['1']);
+        // Playwright's keyboard has no Caps Lock state; a dispatched event carries one.
+        for (const key of ['A', 'b']) {
+            await page.evaluate((key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, modifierCapsLock: true })), key);
+            await settle(page);
+        }
+        assert.equal(firstDifference(expected.picture.rgba, await pagePicture(page)), null);
+        await page.close();
+    });
+
     test('Alt+Enter switches full screen and back, and never reaches the drill', async () => {
         const page = await drillPage(drill);
         const before = await pagePicture(page);
