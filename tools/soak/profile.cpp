@@ -53,7 +53,13 @@ public:
         m_at = close + 1;
         return text;
     }
-    Rect rect() { return {number(), number(), number(), number()}; }
+    Rect rect()
+    {
+        Rect rect{number(), number(), number(), number()};
+        if (rect.x1 < 0 || rect.x1 > rect.x2 || rect.x2 >= 640 || rect.y1 < 0 || rect.y1 > rect.y2 || rect.y2 >= 350)
+            fail("x1 y1 x2 y2 of a rectangle on the 640 x 350 screen");
+        return rect;
+    }
     void end()
     {
         skip_blanks();
@@ -88,6 +94,7 @@ TextMark text_mark(LineReader& reader)
     TextMark mark;
     mark.row = reader.number();
     mark.column = reader.number();
+    if (mark.row < 1 || mark.row > 25 || mark.column < 1 || mark.column > 80) reader.fail("a row 1-25 and a column 1-80");
     mark.text = reader.quoted();
     return mark;
 }

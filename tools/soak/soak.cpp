@@ -8,24 +8,49 @@
 #include <optional>
 
 #include "services/backends/headless/screen_text.h"
+#include "services/cp437.h"
 #include "services/display.h"
+#include "services/font.h"
 
 namespace drills::soak {
 
 namespace {
 
 
-std::size_t utf8_length(const std::string& text)
+// The text's characters in code page 437, for comparing glyph shapes; -1 for one outside it.
+std::vector<int> pc_codes(const std::string& utf8)
 {
-    std::size_t length = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
-    return length;
+    std::vector<int> codes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t code_point = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra && i + k < utf8.size(); ++k)
+            code_point = code_point << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        codes.push_back(cp437_from_unicode(code_point));
+        i += extra + 1;
+    }
+    return codes;
 }
 
+// Whether the text stands at its place: each cell shows its glyph in some attribute on 0.
 bool shows(const Page& page, const TextMark& mark)
 {
-    return text_at(page, mark.row, mark.column, int(utf8_length(mark.text))) == mark.text;
+    int column = mark.column;
+    for (int code : pc_codes(mark.text)) {
+        if (code < 0 || column > text_columns) return false;
+        const auto& glyph = text_font[std::size_t(code)];
+        int left = (column - 1) * cell_width, top = (mark.row - 1) * cell_height;
+        for (int y = 0; y < cell_height; ++y) {
+            const std::uint8_t* pixel = &page[pixel_index(left, top + y)];
+            std::uint8_t bits = 0;
+            for (int x = 0; x < cell_width; ++x)
+                bits = std::uint8_t(bits << 1 | (pixel[x] != 0));
+            if (bits != glyph[std::size_t(y)]) return false;
+        }
+        ++column;
+    }
+    return true;
 }
 
 bool cell_blank(const Page& page, int row, int column)
@@ -77,21 +102,20 @@ public:
                     for (const Rect& rect : *rects)
                         if (cell_overlaps(row, column, rect))
                             m_must_be_blank[std::size_t((row - 1) * text_columns + column - 1)] = false;
+        for (int row = 1; row <= text_rows; ++row)
+            for (int column = 1; column <= text_columns; ++column) {
+                if (!m_must_be_blank[std::size_t((row - 1) * text_columns + column - 1)]) continue;
+                if (m_blank_runs.empty() || m_blank_runs.back().row != row || m_blank_runs.back().last != column - 1)
+                    m_blank_runs.push_back({row, column, column});
+                else
+                    m_blank_runs.back().last = column;
+            }
     }
 
     void watch(const Display& display) { m_display = &display; }
 
-    void present(const Frame& frame) override
-    {
-        m_inner.present(frame);
-        std::uint64_t high = 0;
-        for (std::size_t i = 0; i < frame.page.size(); i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, frame.page.data() + i, sizeof word);
-            high |= word;
-        }
-        if (high & 0xF0F0F0F0F0F0F0F0ULL) fail("a pixel outside the attributes 0-15");
-    }
+    // The headless backend keeps frames only for its screenshots, which the soak takes none of.
+    void present(const Frame&) override {}
 
     std::optional<KeyEvent> wait_event(double deadline, WaitKind why) override
     {
@@ -113,6 +137,7 @@ public:
         ++m_waits;
         if (m_exit_taken) fail("the exit key " + describe_key(m_exit_key) + " did not end the drill");
         const Page& page = m_display->shown_page();
+        if (m_waits % 16 == 1) check_attributes(page); // a scan of every pixel: now and then, and at the end
         check_fixed(page);
         check_areas(page);
         m_last_wait = why;
@@ -146,6 +171,7 @@ public:
     void check_end()
     {
         const Page& page = m_display->shown_page();
+        check_attributes(page);
         if (!m_profile.exits.empty() && !m_exit_taken) fail("the drill ended without its exit key");
         if (m_last_wait != WaitKind::key || !m_last_wait_took_key) fail("the drill ended other than at a key wait");
         for (std::uint8_t pixel : page)
@@ -165,6 +191,14 @@ public:
     const std::string& failure() const { return m_failure; }
 
 private:
+    void check_attributes(const Page& page)
+    {
+        std::uint8_t bits = 0;
+        for (std::uint8_t pixel : page)
+            bits |= pixel;
+        if (bits > 15) fail("a pixel outside the attributes 0-15");
+    }
+
     void check_fixed(const Page& page)
     {
         if (m_fixed.empty()) {
@@ -179,28 +213,40 @@ private:
         }
         for (std::size_t i = 0; i < m_profile.fixed.size(); ++i) {
             const Rect& rect = m_profile.fixed[i];
-            std::size_t at = 0;
-            for (int y = rect.y1; y <= rect.y2; ++y)
-                for (int x = rect.x1; x <= rect.x2; ++x)
-                    if (page[pixel_index(x, y)] != m_fixed[i][at++]) {
-                        fail("the fixed part (" + std::to_string(rect.x1) + "," + std::to_string(rect.y1) + ")-(" +
-                             std::to_string(rect.x2) + "," + std::to_string(rect.y2) + ") changed at (" +
-                             std::to_string(x) + "," + std::to_string(y) + ")");
-                        return;
-                    }
+            const std::size_t width = std::size_t(rect.x2 - rect.x1 + 1);
+            for (int y = rect.y1; y <= rect.y2; ++y) {
+                const std::uint8_t* now = &page[pixel_index(rect.x1, y)];
+                const std::uint8_t* then = &m_fixed[i][std::size_t(y - rect.y1) * width];
+                if (std::memcmp(now, then, width) == 0) continue;
+                int x = rect.x1;
+                while (now[x - rect.x1] == then[x - rect.x1])
+                    ++x;
+                fail("the fixed part (" + std::to_string(rect.x1) + "," + std::to_string(rect.y1) + ")-(" +
+                     std::to_string(rect.x2) + "," + std::to_string(rect.y2) + ") changed at (" + std::to_string(x) +
+                     "," + std::to_string(y) + ")");
+                return;
+            }
         }
     }
 
     void check_areas(const Page& page)
     {
-        for (int row = 1; row <= text_rows; ++row)
-            for (int column = 1; column <= text_columns; ++column)
-                if (m_must_be_blank[std::size_t((row - 1) * text_columns + column - 1)] &&
-                    !cell_blank(page, row, column)) {
-                    fail("leftover '" + text_at(page, row, column, 1) + "' at " + where(row, column) +
+        for (const BlankRun& run : m_blank_runs) {
+            std::uint8_t bits = 0;
+            const std::size_t length = std::size_t(run.last - run.first + 1) * cell_width;
+            for (int y = 0; y < cell_height; ++y) {
+                const std::uint8_t* pixel = &page[pixel_index((run.first - 1) * cell_width, (run.row - 1) * cell_height + y)];
+                for (std::size_t i = 0; i < length; ++i)
+                    bits |= pixel[i];
+            }
+            if (bits == 0) continue;
+            for (int column = run.first; column <= run.last; ++column)
+                if (!cell_blank(page, run.row, column)) {
+                    fail("leftover '" + text_at(page, run.row, column, 1) + "' at " + where(run.row, column) +
                          ", where the drill writes nothing");
                     return;
                 }
+        }
     }
 
     void check_entry(const Page& page)
@@ -226,7 +272,11 @@ private:
     HeadlessBackend& m_inner;
     const Profile& m_profile;
     const Display* m_display = nullptr;
+    struct BlankRun {
+        int row, first, last; // cells first-last of the row that must be blank
+    };
     std::array<bool, text_rows * text_columns> m_must_be_blank{};
+    std::vector<BlankRun> m_blank_runs;
     std::vector<std::vector<std::uint8_t>> m_fixed;
     std::size_t m_keys = 0;
     std::size_t m_waits = 0;
