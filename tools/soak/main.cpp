@@ -72,7 +72,7 @@ Totals soak_drill(const SoakDrill& drill, std::size_t key_budget, std::uint64_t 
         std::string file = failure_dir + "/" + std::string(drill.name) + "-" + std::to_string(run_seed) + ".keys";
         std::ofstream(file) << key_script_text(keys);
         std::cout << "FAIL: " << drill.name << " run " << totals.runs << ": " << report.failure << "\n"
-                  << "  replay: ./drill replay " << drill.name << " --clock " << clock << " --keys-file " << file
+                  << "  replay: ./drill replay " << drill.name << " --clock " << clock << " --max-seconds 1e9 --keys-file " << file
                   << std::endl;
     }
     return totals;
