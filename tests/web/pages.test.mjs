@@ -27,8 +27,8 @@ after(async () => {
 function replay(drill, keys) {
     const png = join(scratch, 'screen.png');
     const events = join(scratch, 'events.jsonl');
-    execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', keyScript(keys), '--png', png, '--events', events],
-                 { stdio: ['ignore', 'ignore', 'inherit'] });
+    const ending = execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', keyScript(keys), '--png', png,
+                                             '--events', events], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
     // Each tone with its start, and whether the drill waited for a key or a line before it.
     const tones = [];
     let waited = false;
@@ -38,7 +38,7 @@ function replay(drill, keys) {
         tones.push({ hz: event.hz, seconds: event.s, kind: event.kind, start: event.t, afterInput: waited });
         waited = false;
     }
-    return { picture: readPng(readFileSync(png)), tones };
+    return { picture: readPng(readFileSync(png)), tones, ended: ending.startsWith('ended') };
 }
 
 async function drillPage(drill, viewport) {
@@ -56,16 +56,24 @@ function firstDifference(expected, found) {
     return null;
 }
 
-// The replay log gives seconds to the microsecond.
+// The replay log gives pitches and seconds to six decimals.
 function assertSameTones(found, expected) {
-    const rounded = (tones) => tones.map(({ hz, seconds, kind }) => ({ hz, kind, seconds: Math.round(seconds * 1e6) }));
+    const rounded = (tones) => tones.map(({ hz, seconds, kind }) =>
+        ({ hz: Math.round(hz * 1e6), kind, seconds: Math.round(seconds * 1e6) }));
     assert.deepEqual(rounded(found), rounded(expected));
 }
 
 // Key sequences run on every drill: the first screen, a key at it, and an answer of "1".
-// The colour-code drill adds its own roads: both modes, a wrong answer, F1, the exit.
+// Each drill adds its way out (with this clock's problems: wrong answers up to the prompt
+// to go on, and no); the colour-code drill also both modes, a wrong answer and F1.
 const everyDrill = [[], [' '], [' ', '1', 'Enter']];
+const answers = (count) => Array(count).fill(['1', 'Enter']).flat();
 const ownSequences = {
+    trelvin: [[' ', ...answers(9), 'n']],
+    quastor: [[' ', ...answers(1), '2']],
+    bramlin: [[' ', ...answers(4), 'n']],
+    vodrick: [[' ', ...answers(4), 'n']],
+    halvane: [[' ', ...answers(1), '2']],
     pellatch: [
         ['1'],
         ['1', '1', '0', 'Enter'],
@@ -86,6 +94,7 @@ describe('each page shows what the replay tool shows', () => {
                     const picture = await pagePicture(page);
                     assert.equal(firstDifference(expected.picture.rgba, picture), null);
                     assertSameTones(await page.evaluate(() => window.drillStatus.tones), expected.tones);
+                    assert.equal(await page.evaluate(() => window.drillStatus.ended), expected.ended);
                     assert.equal(await page.title(), drill);
                     assert.deepEqual(page.problems, []);
                 } finally {
