@@ -246,16 +246,24 @@ describe('sound', () => {
 describe('the picture', () => {
     const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
 
-    // The largest centred 4:3 box of the window, on whole pixels, black around it.
-    for (const [width, height] of [[960, 720], [1280, 720], [700, 900], [1000, 1000], [640, 480], [333, 250]]) {
-        test(`a ${width} x ${height} window shows the picture in its 4:3 box`, async () => {
-            const page = await drillPage(drill, { width, height });
+    // The largest centred 4:3 box of the window, on whole pixels, black around it: in a window
+    // opened at that size, and in one resized to it from 960 x 720.
+    const sizes = [[960, 720], [1280, 720], [700, 900], [1000, 1000], [640, 480], [333, 250]];
+    for (const [[width, height], resized] of [...sizes.map((size) => [size, false]), [[1280, 720], true], [[333, 250], true]]) {
+        test(`a ${width} x ${height} window${resized ? ', resized to that,' : ''} shows the picture in its 4:3 box`, async () => {
+            const boxWidth = width * 3 >= height * 4 ? Math.floor((height * 4) / 3) : width;
+            const boxHeight = width * 3 >= height * 4 ? height : Math.floor((width * 3) / 4);
+            const page = await drillPage(drill, resized ? undefined : { width, height });
+            if (resized) {
+                await page.setViewportSize({ width, height });
+                // The page lays itself out again at the resize event, before the next frame.
+                await page.waitForFunction((boxWidth) => document.getElementById('screen').getBoundingClientRect().width === boxWidth,
+                                           boxWidth);
+            }
             const box = await page.evaluate(() => {
                 const rect = document.getElementById('screen').getBoundingClientRect();
                 return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
             });
-            const boxWidth = width * 3 >= height * 4 ? Math.floor((height * 4) / 3) : width;
-            const boxHeight = width * 3 >= height * 4 ? height : Math.floor((width * 3) / 4);
             assert.deepEqual(box, { x: Math.floor((width - boxWidth) / 2), y: Math.floor((height - boxHeight) / 2),
                                     width: boxWidth, height: boxHeight });
             const shot = readPng(await page.screenshot());
