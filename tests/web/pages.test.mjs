@@ -253,19 +253,20 @@ describe('the picture', () => {
         test(`a ${width} x ${height} window${resized ? ', resized to that,' : ''} shows the picture in its 4:3 box`, async () => {
             const boxWidth = width * 3 >= height * 4 ? Math.floor((height * 4) / 3) : width;
             const boxHeight = width * 3 >= height * 4 ? height : Math.floor((width * 3) / 4);
+            const expected = { x: Math.floor((width - boxWidth) / 2), y: Math.floor((height - boxHeight) / 2),
+                               width: boxWidth, height: boxHeight };
+            const screenBox = () => {
+                const rect = document.getElementById('screen').getBoundingClientRect();
+                return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
+            };
             const page = await drillPage(drill, resized ? undefined : { width, height });
             if (resized) {
                 await page.setViewportSize({ width, height });
                 // The page lays itself out again at the resize event, before the next frame.
-                await page.waitForFunction((boxWidth) => document.getElementById('screen').getBoundingClientRect().width === boxWidth,
-                                           boxWidth);
+                await page.waitForFunction(`JSON.stringify((${screenBox})()) === '${JSON.stringify(expected)}'`);
             }
-            const box = await page.evaluate(() => {
-                const rect = document.getElementById('screen').getBoundingClientRect();
-                return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
-            });
-            assert.deepEqual(box, { x: Math.floor((width - boxWidth) / 2), y: Math.floor((height - boxHeight) / 2),
-                                    width: boxWidth, height: boxHeight });
+            const box = await page.evaluate(screenBox);
+            assert.deepEqual(box, expected);
             const shot = readPng(await page.screenshot());
             const source = await pagePicture(page);
             const pixel = (rgba, w, x, y) => Array.from(rgba.subarray((y * w + x) * 4, (y * w + x) * 4 + 3));
