@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <optional>
 
 #include "services/backends/headless/screen_text.h"
@@ -15,7 +14,6 @@
 namespace drills::soak {
 
 namespace {
-
 
 // The text's characters in code page 437, for comparing glyph shapes; -1 for one outside it.
 std::vector<int> pc_codes(const std::string& utf8)
@@ -82,7 +80,7 @@ std::string describe_key(char key)
 
 std::string where(int row, int column) { return "row " + std::to_string(row) + ", column " + std::to_string(column); }
 
-// The headless backend with the soak's checks at every frame and every wait.
+// The headless backend with the soak's checks at every key or line wait and at the end.
 class Observer final : public Backend {
 public:
     Observer(HeadlessBackend& inner, const Profile& profile) : m_inner(inner), m_profile(profile)
