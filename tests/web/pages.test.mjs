@@ -194,7 +194,8 @@ describe('sound', () => {
         const beep = await refusedKeyBeep(page);
         assertSameTones(beep.tones, [{ hz: 800, seconds: 0.25, kind: 'beep' }]);
         assert.equal(beep.frames, 0.25 * 44100);
-        assert.ok(beep.waited >= 250, `the drill went on after ${beep.waited} ms`);
+        // The drill goes on as the sound's last 30 ms play, so that a next tone follows it at once.
+        assert.ok(beep.waited >= 220, `the drill went on after ${beep.waited} ms`);
         assert.deepEqual(page.problems, []);
         await page.close();
     });
