@@ -1,20 +1,21 @@
 // The index of the web drills: for each drill in SITE/drills.txt, a picture of its first
-// screen (made by the replay tool) and a line on what it drills, linked to its page. The
-// pictures are inlined, so the index, like the drill pages, is one file.
+// screen (made by the replay tool) and a line on what it drills (from drills/catalogue.tsv),
+// linked to its page. The pictures are inlined, so the index, like the drill pages, is one
+// file.
 //   node make_index.mjs SITE REPLAY_TOOL
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const descriptions = {
-    trelvin: 'Series-parallel circuits: ten circuits, three questions on each, three tries a question.',
-    quastor: "Ohm's law: fourteen word problems; type the missing quantity into the formula.",
-    bramlin: 'Parallel circuits: sixteen problems on circuits of two to four branches.',
-    vodrick: 'Series circuits: choose the equations that solve each unknown, then follow the worked algebra.',
-    halvane: 'Reading a multi-range DC voltmeter: type what the pointer shows.',
-    pellatch: 'The resistor colour code: from three bands to ohms, and from ohms back to the bands.',
-};
+// What each drill drills, in one line: the third field of its row in the drills' catalogue.
+const descriptions = Object.fromEntries(
+    readFileSync(new URL('../../drills/catalogue.tsv', import.meta.url), 'utf8')
+        .split('\n')
+        .filter((line) => /^[a-z]/.test(line))
+        .map((line) => line.split('\t'))
+        .map(([drill, , about]) => [drill, `${about}.`]),
+);
 
 const [site, replayTool] = process.argv.slice(2);
 if (!site || !replayTool) {
