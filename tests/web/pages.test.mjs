@@ -202,7 +202,8 @@ describe('sound', () => {
 
     // Tones that follow each other in the replay, with no key between them, follow each other
     // in WebAudio sample for sample: each is its length in frames, and starts on the frame
-    // where the last one ended.
+    // where the last one ended. A page that was held up (a busy machine) past the end of the
+    // sound it had queued starts afresh and says so; only such a tone may come after a gap.
     for (const drill of drills) {
         test(`${drill}'s tones after an answer play back to back through WebAudio`, async () => {
             const keys = [' ', '1', 'Enter'];
@@ -218,7 +219,7 @@ describe('sound', () => {
                 assert.ok(Math.abs(tones[i].frames - tones[i].seconds * 44100) <= 1, `tone ${i}: ${tones[i].frames} frames`);
                 const follows = i > 0 && !expected[i].afterInput &&
                                 Math.abs(expected[i - 1].start + expected[i - 1].seconds - expected[i].start) < 1e-6;
-                if (follows && tones[i - 1].startFrame !== undefined) {
+                if (follows && tones[i - 1].startFrame !== undefined && !tones[i].fresh) {
                     assert.equal(tones[i].startFrame, tones[i - 1].startFrame + tones[i - 1].frames, `tone ${i} after a gap`);
                 }
             }

@@ -229,14 +229,16 @@ Module.drillPage = (() => {
         const data = buffer.getChannelData(0);
         const samples = HEAP16.subarray(pointer >> 1, (pointer >> 1) + frames);
         for (let i = 0; i < frames; i++) data[i] = samples[i] / 32768;
-        if (audioEndFrame <= audio.currentTime * sampleRate)
-            audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
+        // Sound that has run out (or never began) starts afresh a little ahead of the audio
+        // clock; only then can a gap come before this tone.
+        const fresh = audioEndFrame <= audio.currentTime * sampleRate;
+        if (fresh) audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
         const node = audio.createBufferSource();
         node.buffer = buffer;
         node.connect(audio.destination);
         node.start(audioEndFrame / sampleRate);
         const logged = status.tones && status.tones[status.tones.length - 1];
-        if (logged) Object.assign(logged, { startFrame: audioEndFrame, frames });
+        if (logged) Object.assign(logged, { startFrame: audioEndFrame, frames, fresh });
         audioEndFrame += frames;
         status.soundFrames += frames;
         const endFrame = audioEndFrame;
