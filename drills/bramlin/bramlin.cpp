@@ -9,6 +9,7 @@
 #include "drills/bramlin/bank.h"
 #include "drills/bramlin/drawing.h"
 #include "drills/common/answer_entry.h"
+#include "drills/common/problem_order.h"
 #include "services/display.h"
 
 namespace drills {
@@ -71,12 +72,7 @@ void Bramlin::draw_circuit() {
 
 void Bramlin::shuffle_deck() {
     m_display.seed_random(m_display.clock_seconds());
-    for (int k = 1; k <= 16; ++k)
-        deck[std::size_t(k - 1)] = k;
-    for (int k = 1; k <= 16; ++k) {
-        int j = int(std::floor(m_display.random_unit() * 16)) + 1;
-        std::swap(deck[std::size_t(j - 1)], deck[std::size_t(k - 1)]);
-    }
+    shuffle_problems(m_display, deck);
     deck_position = 1;
 }
 

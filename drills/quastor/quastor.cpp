@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "drills/common/face.h"
+#include "drills/common/problem_order.h"
 #include "drills/common/sound_switch.h"
 #include "drills/quastor/drawing.h"
 #include "services/display.h"
@@ -77,12 +78,7 @@ void Quastor::print_instructions() {
 }
 
 void Quastor::shuffle_problems() {
-    for (int j = 0; j < problem_count; ++j)
-        problem_order[j] = j + 1;
-    for (int j = 0; j < problem_count; ++j) {
-        int partner = int(std::floor(m_display.random_unit() * problem_count));
-        std::swap(problem_order[j], problem_order[partner]);
-    }
+    drills::shuffle_problems(m_display, problem_order);
     cycle_position = 1;
 }
 

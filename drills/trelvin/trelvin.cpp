@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "drills/common/problem_order.h"
 #include "drills/common/sound_switch.h"
 #include "services/display.h"
 
@@ -61,13 +62,7 @@ void Trelvin::start_up() {
 
 void Trelvin::start_cycle() {
     m_display.seed_random(m_display.clock_seconds());
-    const int count = int(problem_order.size());
-    for (int k = 1; k <= count; ++k)
-        problem_order[k - 1] = std::int16_t(k);
-    for (int j = 1; j <= count; ++j) {
-        int r = int(std::floor(count * m_display.random_unit())) + 1;
-        std::swap(problem_order[r - 1], problem_order[j - 1]);
-    }
+    shuffle_problems(m_display, problem_order);
     circuit_strings = build_circuits();
     problem_position = 1;
     label_slot[0].y = battery_label_y;

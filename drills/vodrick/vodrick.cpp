@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "drills/common/answer_entry.h"
+#include "drills/common/problem_order.h"
 #include "drills/vodrick/drawing.h"
 #include "services/display.h"
 
@@ -49,12 +50,7 @@ void Vodrick::start_up() {
 
 void Vodrick::shuffle_deck() {
     m_display.seed_random(m_display.clock_seconds());
-    for (int k = 1; k <= problem_count; ++k)
-        problem_deck[k - 1] = k;
-    for (int k = 1; k <= problem_count; ++k) {
-        int j = int(std::floor(m_display.random_unit() * problem_count)) + 1;
-        std::swap(problem_deck[j - 1], problem_deck[k - 1]);
-    }
+    shuffle_problems(m_display, problem_deck);
     deck_position = 1;
 }
 
