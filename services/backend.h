@@ -49,19 +49,19 @@ struct Caret {
 constexpr double forever = std::numeric_limits<double>::infinity();
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual void present(const Frame& frame) = 0; // show this picture; called only when it changed
     // Block until an event or until now() reaches deadline (nullopt then). May throw StopRun.
     virtual std::optional<KeyEvent> wait_event(double deadline, WaitKind why) = 0;
-    virtual double now() = 0;                  // monotonic seconds
-    virtual double seconds_since_midnight() = 0; // local time of day
-    virtual void queue_tone(const Tone& tone) = 0; // sounds after everything queued before it
-    virtual double sound_pending() = 0;        // seconds of queued sound not yet played
+    virtual double now() = 0;                       // monotonic seconds
+    virtual double seconds_since_midnight() = 0;    // local time of day
+    virtual void queue_tone(const Tone& tone) = 0;  // sounds after everything queued before it
+    virtual double sound_pending() = 0;             // seconds of queued sound not yet played
     virtual bool host_caps_lock() { return false; } // the host's Caps Lock when the drill starts
     virtual void input_wait_started(WaitKind) {}    // a key or line wait begins (for recorders)
-    virtual void key_taken(char) {}                 // a key wait or a line input took this key (for recorders)
+    virtual void key_taken(char) {} // a key wait or a line input took this key (for recorders)
     // A line input's caret moved to this cell, or (nullopt) the line input ended. A caret is
     // drawn over the presented frame, never into it; a backend without one ignores this.
     virtual void set_caret(std::optional<Caret>) {}

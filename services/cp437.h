@@ -50,14 +50,16 @@ std::string utf8_of(char32_t code_point);
 //   constexpr auto ohm_text = pc_text("4700 Ω");   ohm_text.view() -> "4700 \xEA"
 // constexpr rather than consteval, so that clang 14 takes it inside consteval constructors;
 // every use initialises a constexpr value, where a character outside the set fails the build.
-template <std::size_t N> struct PcText {
+template <std::size_t N>
+struct PcText {
     std::array<char, N> bytes{};
     std::size_t length = 0;
     constexpr std::string_view view() const { return {bytes.data(), length}; }
     operator std::string_view() const { return view(); }
 };
 
-template <std::size_t N> constexpr PcText<N> pc_text(const char (&utf8)[N])
+template <std::size_t N>
+constexpr PcText<N> pc_text(const char (&utf8)[N])
 {
     PcText<N> out;
     for (std::size_t i = 0; i + 1 < N;) {
@@ -83,12 +85,12 @@ struct PcLine {
     std::size_t length = 0;
 
     constexpr PcLine() = default;
-    template <std::size_t N> consteval PcLine(const char (&utf8)[N])
+    template <std::size_t N>
+    consteval PcLine(const char (&utf8)[N])
     {
         auto converted = pc_text(utf8);
         if (converted.length > bytes.size()) throw "text longer than a screen line";
-        for (std::size_t k = 0; k < converted.length; ++k)
-            bytes[k] = converted.bytes[k];
+        for (std::size_t k = 0; k < converted.length; ++k) bytes[k] = converted.bytes[k];
         length = converted.length;
     }
     constexpr std::string_view view() const { return {bytes.data(), length}; }

@@ -127,7 +127,10 @@ void Display::print_text(std::string_view text, LineEnd end)
     if (end == LineEnd::line_end) new_line();
 }
 
-void Display::print_number(double value, LineEnd end) { print_text(number_to_text(value) + " ", end); }
+void Display::print_number(double value, LineEnd end)
+{
+    print_text(number_to_text(value) + " ", end);
+}
 
 // ---- Drawing ----
 
@@ -156,7 +159,10 @@ void Display::fill_area(int x, int y, int fill, int border)
     changed(m_drawn);
 }
 
-void Display::plot_point(int x, int y) { plot_point(x, y, m_text_attribute); }
+void Display::plot_point(int x, int y)
+{
+    plot_point(x, y, m_text_attribute);
+}
 
 void Display::plot_point(int x, int y, int attribute)
 {
@@ -201,7 +207,10 @@ void Display::draw_path(std::string_view commands)
     changed(m_drawn);
 }
 
-std::uint8_t Display::font_glyph_row(int code, int row) { return drills::font_glyph_row(code, row); }
+std::uint8_t Display::font_glyph_row(int code, int row)
+{
+    return drills::font_glyph_row(code, row);
+}
 
 // ---- Keyboard ----
 
@@ -226,9 +235,7 @@ void Display::take_event(const KeyEvent& event)
             m_f1_handler();
         }
         return;
-    case Kind::caps_lock:
-        m_caps_lock = !m_caps_lock;
-        return;
+    case Kind::caps_lock: m_caps_lock = !m_caps_lock; return;
     case Kind::enter: key = '\r'; break;
     case Kind::backspace: key = '\b'; break;
     case Kind::escape: key = 27; break;
@@ -236,7 +243,8 @@ void Display::take_event(const KeyEvent& event)
     case Kind::character:
         key = event.character;
         if (m_caps_lock && std::isalpha(static_cast<unsigned char>(key)))
-            key = std::islower(static_cast<unsigned char>(key)) ? char(std::toupper(key)) : char(std::tolower(key));
+            key = std::islower(static_cast<unsigned char>(key)) ? char(std::toupper(key))
+                                                                : char(std::tolower(key));
         break;
     }
     if (m_keys.size() < type_ahead_limit) m_keys.push_back(key);
@@ -315,8 +323,7 @@ void Display::between_steps()
     double now = m_backend.now();
     if (now - m_last_poll < poll_interval) return;
     m_last_poll = now;
-    while (auto event = m_backend.wait_event(now, WaitKind::poll))
-        take_event(*event);
+    while (auto event = m_backend.wait_event(now, WaitKind::poll)) take_event(*event);
 }
 
 // ---- Sound and time ----
@@ -353,8 +360,7 @@ void Display::play_tone(double hz, double ticks)
 
 void Display::play_tune(std::string_view commands)
 {
-    for (const Tone& tone : parse_tune(commands, m_tune))
-        queue_sound(tone);
+    for (const Tone& tone : parse_tune(commands, m_tune)) queue_sound(tone);
     if (!m_tune.background) finish_foreground_sound();
 }
 
@@ -373,6 +379,9 @@ void Display::pause_seconds(double seconds)
     }
 }
 
-double Display::clock_seconds() { return m_backend.seconds_since_midnight(); }
+double Display::clock_seconds()
+{
+    return m_backend.seconds_since_midnight();
+}
 
 } // namespace drills

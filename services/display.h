@@ -21,7 +21,7 @@ namespace drills {
 enum class LineEnd { none, line_end };
 
 class Display {
-public:
+  public:
     explicit Display(Backend& backend);
 
     // Pages, palette, colours.
@@ -48,8 +48,8 @@ public:
     void plot_point(int x, int y); // in the set_colour attribute
     void plot_point(int x, int y, int attribute);
     void draw_circle(int centre_x, int centre_y, int radius, int attribute);
-    void draw_circle(int centre_x, int centre_y, int radius, int attribute, double start_angle, double end_angle,
-                     double aspect = default_aspect);
+    void draw_circle(int centre_x, int centre_y, int radius, int attribute, double start_angle,
+                     double end_angle, double aspect = default_aspect);
     Block save_block(int x1, int y1, int x2, int y2) const;
     void put_block(int x, int y, const Block& block, BlockMode mode);
     void draw_path(std::string_view commands);
@@ -58,7 +58,7 @@ public:
     static constexpr double default_aspect = (4.0 / 3.0) * (350.0 / 640.0); // round on a 4:3 screen
 
     // Keyboard.
-    char wait_key();                            // one character, no echo
+    char wait_key(); // one character, no echo
     // Echoed entry up to Enter, on the cursor's row from where the prompt ends; a character
     // past last_column beeps and is not taken.
     std::string read_line(std::string_view prompt, int last_column = text_columns);
@@ -69,8 +69,8 @@ public:
     void beep();
     void play_tone(double hz, double ticks); // ticks of 1/18.2 s
     void play_tune(std::string_view commands);
-    void pause_seconds(double seconds);     // ended early by a key, which stays queued
-    double clock_seconds();                 // seconds since local midnight
+    void pause_seconds(double seconds); // ended early by a key, which stays queued
+    double clock_seconds();             // seconds since local midnight
     void seed_random(double seed) { m_random.seed(seed); }
     double random_unit() { return m_random.next_unit(); }
 
@@ -84,7 +84,7 @@ public:
     int graphics_x() const { return m_path.x; }
     int graphics_y() const { return m_path.y; }
 
-private:
+  private:
     Page& drawn() { return m_pages[m_drawn]; }
     void changed(int page_number); // marks the picture dirty when the shown page changed
     void put_character(std::uint8_t code);

@@ -14,10 +14,10 @@ namespace drills {
 
 namespace {
 
-constexpr long long number_limit = 1'000'000;     // larger counts and coordinates saturate here
+constexpr long long number_limit = 1'000'000; // larger counts and coordinates saturate here
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : m_text(text) {}
 
     bool at_end()
@@ -25,7 +25,10 @@ public:
         skip_blanks();
         return m_position >= m_text.size();
     }
-    char next_letter() { return static_cast<char>(std::toupper(static_cast<unsigned char>(m_text[m_position++]))); }
+    char next_letter()
+    {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(m_text[m_position++])));
+    }
     char peek()
     {
         skip_blanks();
@@ -58,10 +61,11 @@ public:
         return negative ? -value : value;
     }
 
-private:
+  private:
     void skip_blanks()
     {
-        while (m_position < m_text.size() && (m_text[m_position] == ';' || std::isspace(static_cast<unsigned char>(m_text[m_position]))))
+        while (m_position < m_text.size() &&
+               (m_text[m_position] == ';' || std::isspace(static_cast<unsigned char>(m_text[m_position]))))
             ++m_position;
     }
 
@@ -95,7 +99,7 @@ int clamp_position(double value)
 }
 
 class Interpreter {
-public:
+  public:
     Interpreter(Page& page, PathState& state) : m_page(page), m_state(state) {}
 
     void run(std::string_view commands)
@@ -131,7 +135,7 @@ public:
         }
     }
 
-private:
+  private:
     // M x,y goes to a point; a sign in front of x makes it an offset, scaled and turned like
     // the direction moves. A move without both numbers is skipped.
     void move_command(Reader& reader)
@@ -199,6 +203,9 @@ private:
 
 } // namespace
 
-void draw_path(Page& page, PathState& state, std::string_view commands) { Interpreter(page, state).run(commands); }
+void draw_path(Page& page, PathState& state, std::string_view commands)
+{
+    Interpreter(page, state).run(commands);
+}
 
 } // namespace drills

@@ -48,7 +48,8 @@ void bresenham(Page& page, int x1, int y1, int x2, int y2, int attribute)
     long long y = y1;
     for (;;) {
         if (x >= 0 && y >= 0 && x < screen_width && y < screen_height)
-            page[pixel_index(static_cast<int>(x), static_cast<int>(y))] = static_cast<std::uint8_t>(attribute);
+            page[pixel_index(static_cast<int>(x), static_cast<int>(y))] =
+                static_cast<std::uint8_t>(attribute);
         if (x == x2 && y == y2) break;
         const long long twice = 2 * error;
         if (twice >= dy) {
@@ -93,11 +94,10 @@ void line(Page& page, int x1, int y1, int x2, int y2, int attribute)
     const double right = screen_width - 1 + double{margin} - x1;
     const double top = y1 + double{margin};
     const double bottom = screen_height - 1 + double{margin} - y1;
-    if (!clip(-dx, left) || !clip(dx, right) || !clip(-dy, top) || !clip(dy, bottom))
-        return;
-    bresenham(page, static_cast<int>(std::lround(x1 + t_low * dx)), static_cast<int>(std::lround(y1 + t_low * dy)),
-              static_cast<int>(std::lround(x1 + t_high * dx)), static_cast<int>(std::lround(y1 + t_high * dy)),
-              attribute);
+    if (!clip(-dx, left) || !clip(dx, right) || !clip(-dy, top) || !clip(dy, bottom)) return;
+    bresenham(page, static_cast<int>(std::lround(x1 + t_low * dx)),
+              static_cast<int>(std::lround(y1 + t_low * dy)), static_cast<int>(std::lround(x1 + t_high * dx)),
+              static_cast<int>(std::lround(y1 + t_high * dy)), attribute);
 }
 
 // The pixels of one quarter of an ellipse with radii rx, ry, as offsets (x, y) >= 0 from the
@@ -166,11 +166,11 @@ void draw_line(Page& page, int x1, int y1, int x2, int y2, int attribute, LineSh
     case LineShape::filled_box:
         if (y1 > y2) std::swap(y1, y2);
         if (x1 > x2) std::swap(x1, x2);
-        for (int y = std::max(y1, 0); y <= std::min(y2, screen_height - 1); ++y) fill_span(page, y, x1, x2, attribute);
+        for (int y = std::max(y1, 0); y <= std::min(y2, screen_height - 1); ++y)
+            fill_span(page, y, x1, x2, attribute);
         break;
     }
 }
-
 
 // Scanline fill: each popped seed grows into the whole horizontal run of non-border pixels
 // around it, and the runs above and below that touch it are pushed as new seeds. A separate
@@ -251,7 +251,8 @@ void draw_circle(Page& page, int centre_x, int centre_y, int radius, int attribu
             for (const int sign_y : {1, -1}) {
                 const int dx = sign_x * offset_x;
                 const int dy_up = sign_y * offset_y;
-                if (in_arc(outline_angle(dx, dy_up, rx, ry))) set_pixel(page, centre_x + dx, centre_y - dy_up, attribute);
+                if (in_arc(outline_angle(dx, dy_up, rx, ry)))
+                    set_pixel(page, centre_x + dx, centre_y - dy_up, attribute);
             }
         }
     }

@@ -8,8 +8,8 @@
 
 namespace drills {
 
-extern const std::array<std::array<std::uint8_t, 14>, 256> text_font;  // rows top down, bit 7 leftmost
-extern const std::array<std::array<std::uint8_t, 8>, 256> glyph_font;  // rows top down, bit 7 leftmost
+extern const std::array<std::array<std::uint8_t, 14>, 256> text_font; // rows top down, bit 7 leftmost
+extern const std::array<std::array<std::uint8_t, 8>, 256> glyph_font; // rows top down, bit 7 leftmost
 
 // Row 0-7 of character code 0-255 of the 8 x 8 set; 0 outside those ranges.
 std::uint8_t font_glyph_row(int code, int row);

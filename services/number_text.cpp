@@ -24,8 +24,7 @@ long long decimal_magnitude(std::string_view whole, std::string_view fraction, b
     else
         return -far;
     long long power = 0;
-    for (char digit : exponent)
-        power = std::min(far, power * 10 + (digit - '0'));
+    for (char digit : exponent) power = std::min(far, power * 10 + (digit - '0'));
     return negative_exponent ? magnitude - power : magnitude + power;
 }
 
@@ -36,12 +35,10 @@ double text_to_number(std::string_view text)
     std::size_t i = 0;
     auto digits = [&] {
         std::size_t start = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
         return text.substr(start, i - start);
     };
-    while (i < text.size() && text[i] == ' ')
-        ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::string_view whole = digits();
@@ -90,15 +87,15 @@ std::string number_to_text(double value)
     std::string_view body(raw);
     if (body[0] == '-') body.remove_prefix(1);
     std::string_view mantissa = body.substr(0, body.find('e'));
-    std::string_view exponent = body.find('e') == std::string_view::npos ? "" : body.substr(body.find('e') + 1);
+    std::string_view exponent =
+        body.find('e') == std::string_view::npos ? "" : body.substr(body.find('e') + 1);
     if (mantissa.starts_with("0.")) mantissa.remove_prefix(1);
     text += mantissa;
     if (!exponent.empty()) {
         char sign = exponent[0] == '-' ? '-' : '+';
         exponent.remove_prefix(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0);
         std::string digits(exponent);
-        while (digits.size() > 2 && digits[0] == '0')
-            digits.erase(0, 1);
+        while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
         if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
         text += 'E';
         text += sign;

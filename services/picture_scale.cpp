@@ -27,7 +27,7 @@ std::vector<PictureScale::Tap> PictureScale::taps(int picture_size, int box_size
     std::vector<Tap> taps(std::size_t(std::max(box_size, 0)));
     // The whole factor: the largest that fits, but 2 where the box is less than twice the
     // picture, so that the linear step only shrinks there rather than blurring every edge.
-    int factor = box_size % picture_size == 0 ? box_size / picture_size
+    int factor = box_size % picture_size == 0   ? box_size / picture_size
                  : box_size >= 2 * picture_size ? box_size / picture_size
                  : box_size > picture_size      ? 2
                                                 : 1;
@@ -85,8 +85,7 @@ void PictureScale::scale(const std::uint32_t* picture, std::uint32_t* box, int p
         if (tap.weight == 0)
             std::copy(upper, upper + width, out);
         else
-            for (int x = 0; x < width; ++x)
-                out[x] = blend(upper[x], lower[x], tap.weight);
+            for (int x = 0; x < width; ++x) out[x] = blend(upper[x], lower[x], tap.weight);
     }
 }
 

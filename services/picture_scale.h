@@ -20,7 +20,7 @@ struct BoxArea {
 };
 
 class PictureScale {
-public:
+  public:
     PictureScale(int box_width, int box_height);
 
     int box_width() const { return int(m_columns.size()); }
@@ -34,7 +34,7 @@ public:
     // The box pixels that the picture pixels [x, x + width) x [y, y + height) reach.
     BoxArea reach(int x, int y, int width, int height) const;
 
-private:
+  private:
     // One box pixel along an axis: picture pixel `first`, blended with `second` by weight/256.
     struct Tap {
         int first = 0;

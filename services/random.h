@@ -8,12 +8,12 @@
 namespace drills {
 
 class Random {
-public:
+  public:
     void seed(double value) { m_state = std::bit_cast<std::uint64_t>(value); }
     // A double in [0, 1): the top 53 bits of the next 64-bit output.
     double next_unit() { return double(next() >> 11) * 0x1.0p-53; }
 
-private:
+  private:
     std::uint64_t next()
     {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);

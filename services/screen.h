@@ -15,12 +15,18 @@ constexpr int cell_width = 8;
 constexpr int cell_height = 14;
 
 using Page = std::array<std::uint8_t, screen_width * screen_height>; // one attribute (0-15) a pixel
-using Palette = std::array<std::uint8_t, 16>;                         // attribute -> colour number 0-63
+using Palette = std::array<std::uint8_t, 16>;                        // attribute -> colour number 0-63
 
 constexpr Palette default_palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-constexpr bool on_screen(int x, int y) { return x >= 0 && y >= 0 && x < screen_width && y < screen_height; }
-constexpr int pixel_index(int x, int y) { return y * screen_width + x; }
+constexpr bool on_screen(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < screen_width && y < screen_height;
+}
+constexpr int pixel_index(int x, int y)
+{
+    return y * screen_width + x;
+}
 
 // 0xRRGGBB of a colour number: bits 0-2 add 0xAA of blue, green, red; bits 3-5 add 0x55 of each.
 constexpr std::uint32_t colour_rgb(int colour_number)

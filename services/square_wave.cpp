@@ -8,7 +8,7 @@ namespace drills {
 
 namespace {
 
-constexpr double longest_stream = 1e9; // seconds; far beyond any run, keeps frame counts in range
+constexpr double longest_stream = 1e9;      // seconds; far beyond any run, keeps frame counts in range
 constexpr std::size_t compact_after = 1024; // finished queue entries kept before they are dropped
 
 double sane_seconds(double seconds)
@@ -46,8 +46,7 @@ void SquareWave::append(const Tone& tone)
 
 void SquareWave::append_at(double start, const Tone& tone)
 {
-    if (start > m_end_seconds)
-        push(0, sane_seconds(start));
+    if (start > m_end_seconds) push(0, sane_seconds(start));
     append(tone);
 }
 
@@ -64,10 +63,10 @@ std::size_t SquareWave::render(std::int16_t* out, std::size_t frames)
         } else {
             const double step = queued.hz / sample_rate;
             for (std::size_t i = 0; i < count; ++i) {
-                out[done + i] = m_phase < 0.5 ? square_amplitude : static_cast<std::int16_t>(-square_amplitude);
+                out[done + i] =
+                    m_phase < 0.5 ? square_amplitude : static_cast<std::int16_t>(-square_amplitude);
                 m_phase += step;
-                if (m_phase >= 1)
-                    m_phase -= std::floor(m_phase);
+                if (m_phase >= 1) m_phase -= std::floor(m_phase);
             }
         }
         done += count;
@@ -93,8 +92,7 @@ std::size_t SquareWave::render(std::int16_t* out, std::size_t frames)
 std::vector<std::int16_t> render_track(const std::vector<TimedTone>& tones)
 {
     SquareWave wave;
-    for (const TimedTone& timed : tones)
-        wave.append_at(timed.start, timed.tone);
+    for (const TimedTone& timed : tones) wave.append_at(timed.start, timed.tone);
     std::vector<std::int16_t> track(static_cast<std::size_t>(wave.pending_frames()));
     wave.render(track.data(), track.size());
     return track;

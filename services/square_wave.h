@@ -22,7 +22,7 @@ std::uint64_t frames_at(double seconds);
 // A streaming synthesizer. Not thread-safe: an audio callback that calls render while
 // another thread calls append must hold a lock around both (SDL_LockAudioDevice).
 class SquareWave {
-public:
+  public:
     SquareWave() { m_queue.reserve(256); }
 
     void append(const Tone& tone); // queue right after everything before
@@ -33,9 +33,9 @@ public:
     // queue (tones and rests). Allocates nothing, so it may run on the audio thread.
     std::size_t render(std::int16_t* out, std::size_t frames);
     std::uint64_t pending_frames() const { return m_end_frame - m_rendered; } // queued, not yet rendered
-    std::uint64_t rendered_frames() const { return m_rendered; } // the stream's position
+    std::uint64_t rendered_frames() const { return m_rendered; }              // the stream's position
 
-private:
+  private:
     struct Queued {
         double hz;
         std::uint64_t frames;
@@ -43,11 +43,11 @@ private:
     void catch_up(); // after the queue ran dry, new tones start where the stream now is
     void push(double hz, double end_seconds);
 
-    std::vector<Queued> m_queue;   // m_queue[m_next] is playing; earlier entries are done
+    std::vector<Queued> m_queue; // m_queue[m_next] is playing; earlier entries are done
     std::size_t m_next = 0;
     std::uint64_t m_played_in_next = 0; // frames of m_queue[m_next] already rendered
-    double m_end_seconds = 0;      // end of the queue on the stream's clock
-    std::uint64_t m_end_frame = 0; // the same, rounded to frames
+    double m_end_seconds = 0;           // end of the queue on the stream's clock
+    std::uint64_t m_end_frame = 0;      // the same, rounded to frames
     std::uint64_t m_rendered = 0;
     double m_phase = 0; // fraction of the current cycle, 0-1
 };

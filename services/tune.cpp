@@ -14,13 +14,12 @@ constexpr double longest_sound = 3600; // seconds; keeps a run of dots from mean
 
 // Reads a tune string with blanks and ';' removed and letters in upper case.
 class TuneReader {
-public:
+  public:
     explicit TuneReader(std::string_view commands)
     {
         m_text.reserve(commands.size());
         for (char c : commands) {
-            if (c == ' ' || c == ';' || c == '\t')
-                continue;
+            if (c == ' ' || c == ';' || c == '\t') continue;
             m_text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
         }
     }
@@ -31,8 +30,7 @@ public:
 
     bool take_if(char c)
     {
-        if (peek() != c)
-            return false;
+        if (peek() != c) return false;
         ++m_next;
         return true;
     }
@@ -40,11 +38,9 @@ public:
     // The digits that follow, saturated well above any range the commands accept.
     std::optional<int> number()
     {
-        if (peek() < '0' || peek() > '9')
-            return std::nullopt;
+        if (peek() < '0' || peek() > '9') return std::nullopt;
         int value = 0;
-        while (peek() >= '0' && peek() <= '9')
-            value = std::min(value * 10 + (take() - '0'), 1'000'000);
+        while (peek() >= '0' && peek() <= '9') value = std::min(value * 10 + (take() - '0'), 1'000'000);
         return value;
     }
 
@@ -52,12 +48,11 @@ public:
     double dots()
     {
         double factor = 1;
-        while (take_if('.'))
-            factor = std::min(factor * 1.5, 1e9); // stays finite; the sound is capped later
+        while (take_if('.')) factor = std::min(factor * 1.5, 1e9); // stays finite; the sound is capped later
         return factor;
     }
 
-private:
+  private:
     std::string m_text;
     std::size_t m_next = 0;
 };
@@ -73,12 +68,9 @@ double whole_seconds(const TuneState& state, int length, double dots)
 double sounding_share(Articulation articulation)
 {
     switch (articulation) {
-    case Articulation::legato:
-        return 1.0;
-    case Articulation::staccato:
-        return 0.75;
-    case Articulation::normal:
-        break;
+    case Articulation::legato: return 1.0;
+    case Articulation::staccato: return 0.75;
+    case Articulation::normal: break;
     }
     return 0.875;
 }
@@ -87,8 +79,7 @@ void add_note(std::vector<Tone>& tones, double hz, double seconds, Articulation 
 {
     const double sounding = seconds * sounding_share(articulation);
     tones.push_back({hz, sounding, SoundKind::note});
-    if (sounding < seconds)
-        tones.push_back({0, seconds - sounding, SoundKind::note});
+    if (sounding < seconds) tones.push_back({0, seconds - sounding, SoundKind::note});
 }
 
 void add_rest(std::vector<Tone>& tones, double seconds)
@@ -99,23 +90,12 @@ void add_rest(std::vector<Tone>& tones, double seconds)
 void read_mode(TuneReader& reader, TuneState& state)
 {
     switch (reader.peek()) {
-    case 'N':
-        state.articulation = Articulation::normal;
-        break;
-    case 'L':
-        state.articulation = Articulation::legato;
-        break;
-    case 'S':
-        state.articulation = Articulation::staccato;
-        break;
-    case 'F':
-        state.background = false;
-        break;
-    case 'B':
-        state.background = true;
-        break;
-    default:
-        return; // a lone M: the next letter is a command of its own
+    case 'N': state.articulation = Articulation::normal; break;
+    case 'L': state.articulation = Articulation::legato; break;
+    case 'S': state.articulation = Articulation::staccato; break;
+    case 'F': state.background = false; break;
+    case 'B': state.background = true; break;
+    default: return; // a lone M: the next letter is a command of its own
     }
     reader.take();
 }
@@ -150,26 +130,17 @@ std::vector<Tone> parse_tune(std::string_view commands, TuneState& state)
             continue;
         }
         switch (command) {
-        case '<':
-            state.octave = std::max(state.octave - 1, 0);
-            break;
-        case '>':
-            state.octave = std::min(state.octave + 1, 6);
-            break;
-        case 'M':
-            read_mode(reader, state);
-            break;
+        case '<': state.octave = std::max(state.octave - 1, 0); break;
+        case '>': state.octave = std::min(state.octave + 1, 6); break;
+        case 'M': read_mode(reader, state); break;
         case 'O':
-            if (auto octave = reader.number())
-                state.octave = std::clamp(*octave, 0, 6);
+            if (auto octave = reader.number()) state.octave = std::clamp(*octave, 0, 6);
             break;
         case 'T':
-            if (auto tempo = reader.number())
-                state.tempo = std::clamp(*tempo, 32, 255);
+            if (auto tempo = reader.number()) state.tempo = std::clamp(*tempo, 32, 255);
             break;
         case 'L':
-            if (auto length = reader.number())
-                state.length = std::clamp(*length, 1, 64);
+            if (auto length = reader.number()) state.length = std::clamp(*length, 1, 64);
             break;
         case 'P':
             if (auto length = reader.number())
@@ -185,8 +156,7 @@ std::vector<Tone> parse_tune(std::string_view commands, TuneState& state)
                     add_note(tones, note_frequency(0, note - 1), seconds, state.articulation);
             }
             break;
-        default:
-            break; // unknown: skipped
+        default: break; // unknown: skipped
         }
     }
     return tones;

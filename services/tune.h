@@ -15,9 +15,9 @@ enum class Articulation { normal, legato, staccato }; // MN 7/8 sounding, ML all
 
 // Settings that carry over from one tune string to the next for the whole run.
 struct TuneState {
-    int octave = 4;   // 0-6
-    int tempo = 120;  // quarter notes a minute, 32-255
-    int length = 4;   // default note length, 1-64 (4 is a quarter)
+    int octave = 4;  // 0-6
+    int tempo = 120; // quarter notes a minute, 32-255
+    int length = 4;  // default note length, 1-64 (4 is a quarter)
     Articulation articulation = Articulation::normal;
     bool background = false; // MB: sound calls return at once
 };

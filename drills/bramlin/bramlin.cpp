@@ -16,11 +16,13 @@ namespace drills {
 
 using namespace bramlin;
 
-void run_bramlin(Display& display) {
+void run_bramlin(Display& display)
+{
     Bramlin(display).run();
 }
 
-void Bramlin::run() {
+void Bramlin::run()
+{
     start_up();
     shuffle_deck();
     do {
@@ -29,11 +31,11 @@ void Bramlin::run() {
     m_display.clear_screen();
 }
 
-void Bramlin::start_up() {
+void Bramlin::start_up()
+{
     m_display.open_screen(0, 0);
     m_display.clear_screen();
-    for (auto [attribute, colour_number] : palette_entries)
-        m_display.set_palette(attribute, colour_number);
+    for (auto [attribute, colour_number] : palette_entries) m_display.set_palette(attribute, colour_number);
     m_display.force_caps_lock();
     draw_frame(m_display);
     draw_first_resistor(m_display);
@@ -44,7 +46,8 @@ void Bramlin::start_up() {
     clear_text_panel(m_display, 34);
 }
 
-void Bramlin::show_title_page() {
+void Bramlin::show_title_page()
+{
     m_display.set_colour(line_attribute);
     m_display.move_cursor(12, 27);
     m_display.print_text(title);
@@ -58,7 +61,8 @@ void Bramlin::show_title_page() {
     m_display.print_text(press_any_key);
 }
 
-void Bramlin::draw_circuit() {
+void Bramlin::draw_circuit()
+{
     for (int branch = drawn_before ? 0 : 1; branch < 4; ++branch)
         m_display.put_block(stamp_x[branch], stamp_y, resistor_image, BlockMode::copy);
     draw_wiring(m_display);
@@ -70,13 +74,15 @@ void Bramlin::draw_circuit() {
     empty_label_slots();
 }
 
-void Bramlin::shuffle_deck() {
+void Bramlin::shuffle_deck()
+{
     m_display.seed_random(m_display.clock_seconds());
     shuffle_problems(m_display, deck);
     deck_position = 1;
 }
 
-void Bramlin::run_problem() {
+void Bramlin::run_problem()
+{
     drawn_before = true;
     const Problem& problem = problems[std::size_t(deck[std::size_t(deck_position - 1)] - 1)];
     if (problem.fuse) {
@@ -99,7 +105,8 @@ void Bramlin::run_problem() {
     }
 }
 
-void Bramlin::letter_label_slots() {
+void Bramlin::letter_label_slots()
+{
     for (std::size_t slot = 0; slot < label_slots.size(); ++slot) {
         label_slots[slot].x = std::int16_t(slot_points[slot].x);
         label_slots[slot].y = std::int16_t(slot_points[slot].y);
@@ -107,7 +114,8 @@ void Bramlin::letter_label_slots() {
     draw_font_labels_shifted(m_display, label_slots, label_attribute);
 }
 
-bool Bramlin::another_problem() {
+bool Bramlin::another_problem()
+{
     for (;;) {
         m_display.set_colour(line_attribute);
         m_display.move_cursor(22, 30);
@@ -125,9 +133,9 @@ bool Bramlin::another_problem() {
     return true;
 }
 
-void Bramlin::empty_label_slots() {
-    for (FontLabel& slot : label_slots)
-        slot.text.clear();
+void Bramlin::empty_label_slots()
+{
+    for (FontLabel& slot : label_slots) slot.text.clear();
 }
 
 } // namespace drills

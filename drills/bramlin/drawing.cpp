@@ -20,13 +20,15 @@ constexpr std::string_view arrow_right = "C0R26U4F5G5U4L26U2BR1BD1P0,0";
 constexpr std::string_view arrow_down = "C0D18L3F5E5L3U18L3BR1BD1P0,0";
 constexpr int branch_arrow_x[4] = {197, 302, 407, 509};
 
-void box(Display& display, int x1, int y1, int x2, int y2, int attribute, LineShape shape = LineShape::box) {
+void box(Display& display, int x1, int y1, int x2, int y2, int attribute, LineShape shape = LineShape::box)
+{
     display.draw_line(x1, y1, x2, y2, attribute, shape);
 }
 
 } // namespace
 
-void draw_frame(Display& display) {
+void draw_frame(Display& display)
+{
     box(display, 4, 3, 635, 346, band_attribute);
     box(display, 19, 140, 621, 321, band_attribute);
     display.fill_area(5, 4, band_attribute, band_attribute);
@@ -34,18 +36,21 @@ void draw_frame(Display& display) {
     box(display, 23, 144, 617, 317, line_attribute);
 }
 
-void draw_first_resistor(Display& display) {
+void draw_first_resistor(Display& display)
+{
     std::string path;
     for (std::string_view start : {"BM220,30", "BM219,30", "BM218,30"})
         path += std::string(start) + std::string(resistor_stroke);
     display.draw_path(path);
 }
 
-void draw_wiring(Display& display) {
+void draw_wiring(Display& display)
+{
     display.draw_path(wiring);
 }
 
-void draw_current_arrows(Display& display) {
+void draw_current_arrows(Display& display)
+{
     for (int i = 0; i < 4; ++i) {
         display.plot_point(155 + 100 * i, 20);
         display.draw_path("TA0" + std::string(arrow_right));
@@ -56,7 +61,8 @@ void draw_current_arrows(Display& display) {
     }
 }
 
-void hide_branches(Display& display, int size) {
+void hide_branches(Display& display, int size)
+{
     if (size == 2) {
         box(display, 330, 10, 610, 50, band_attribute, LineShape::filled_box);
         box(display, 370, 50, 610, 130, band_attribute, LineShape::filled_box);
@@ -68,11 +74,13 @@ void hide_branches(Display& display, int size) {
     }
 }
 
-void clear_text_panel(Display& display, int left) {
+void clear_text_panel(Display& display, int left)
+{
     box(display, left, 146, 606, 316, 0, LineShape::filled_box);
 }
 
-void clear_circuit_area(Display& display) {
+void clear_circuit_area(Display& display)
+{
     box(display, 5, 5, 630, 140, band_attribute, LineShape::filled_box);
 }
 

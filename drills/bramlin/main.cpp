@@ -2,6 +2,7 @@
 #include "drills/bramlin/bramlin.h"
 #include "services/backends/desktop/desktop.h"
 
-int main() {
+int main()
+{
     return drills::run_on_desktop("bramlin", drills::run_bramlin);
 }

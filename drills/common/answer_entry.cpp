@@ -29,22 +29,26 @@ constexpr std::string_view wrong_try_tune_text = "T200 O1 L4 C. P16 L8D L4 E-C";
 constexpr std::string_view right_try_jingle = "T255 O2 L16 CEG O3 CEG";
 
 // The column that centres a question of this length: (80 - length) / 2 - 1, halves to even.
-int centred_column(std::size_t length) {
+int centred_column(std::size_t length)
+{
     return int(std::nearbyint((double(text_columns) - double(length)) * 0.5 - 1));
 }
 
-std::string blanks(int count) {
+std::string blanks(int count)
+{
     return std::string(std::size_t(std::max(count, 0)), ' ');
 }
 
 } // namespace
 
-void wrong_try_tune(Display& display) {
+void wrong_try_tune(Display& display)
+{
     display.play_tune("MB");
     display.play_tune(wrong_try_tune_text);
 }
 
-AnswerSettings bramlin_answer_settings() {
+AnswerSettings bramlin_answer_settings()
+{
     AnswerSettings settings;
     settings.wrong_try_sound = wrong_try_tune;
     settings.message_row_offset = 2;
@@ -57,7 +61,8 @@ AnswerSettings bramlin_answer_settings() {
     return settings;
 }
 
-AnswerSettings trelvin_answer_settings(const bool& sound_on) {
+AnswerSettings trelvin_answer_settings(const bool& sound_on)
+{
     AnswerSettings settings = bramlin_answer_settings();
     settings.wrong_try_sound = [&sound_on](Display& display) { warble(display, sound_on); };
     settings.right_try_sound = [](Display& display) { display.play_tune(right_try_jingle); };
@@ -65,7 +70,8 @@ AnswerSettings trelvin_answer_settings(const bool& sound_on) {
     return settings;
 }
 
-AnswerSettings vodrick_answer_settings() {
+AnswerSettings vodrick_answer_settings()
+{
     AnswerSettings settings;
     settings.wrong_try_sound = wrong_try_tune;
     settings.message_row_offset = 0;
@@ -77,12 +83,14 @@ AnswerSettings vodrick_answer_settings() {
     return settings;
 }
 
-void AnswerEntry::play(const AnswerSound& sound) {
+void AnswerEntry::play(const AnswerSound& sound)
+{
     if (sound && (!m_settings.sound_on || m_settings.sound_on())) sound(m_display);
 }
 
 AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::string_view expected,
-                                           int question_row) {
+                                           int question_row)
+{
     const int question_column = centred_column(question.size());
     int try_number = 1;
     int entry_row = 0;
@@ -121,7 +129,8 @@ AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::strin
     return {false, try_number};
 }
 
-AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equation, int entry_row) {
+AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equation, int entry_row)
+{
     std::string_view ordinal = ordinals[std::size_t(std::clamp(step_number, 1, int(ordinals.size())) - 1)];
     int try_number = 1;
     int echo_column = 0;
@@ -157,13 +166,15 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
     return {false, try_number};
 }
 
-void AnswerEntry::show_wrong_try(int try_number, int row) {
+void AnswerEntry::show_wrong_try(int try_number, int row)
+{
     show_wrong_try(try_number, row + m_settings.message_row_offset, m_settings.message_column,
                    m_settings.erase_column, m_settings.erase_width);
 }
 
 void AnswerEntry::show_wrong_try(int try_number, int message_row, int message_column, int erase_column,
-                                 int erase_width) {
+                                 int erase_width)
+{
     play(m_settings.wrong_try_sound);
     m_display.move_cursor(message_row, message_column);
     std::size_t message = std::size_t(std::clamp(try_number, 1, graded_tries) - 1);

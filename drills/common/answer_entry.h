@@ -46,7 +46,9 @@ struct AnswerResult {
 class AnswerEntry {
   public:
     AnswerEntry(Display& display, AnswerSettings settings)
-        : m_display(display), m_settings(std::move(settings)) {}
+        : m_display(display), m_settings(std::move(settings))
+    {
+    }
 
     // Prints the question centred on question_row and reads a number typed after it, compared
     // with expected as text. After three misses the expected text stands one column right of

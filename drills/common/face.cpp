@@ -20,7 +20,8 @@ constexpr WarbleTone warble_round[] = {{3000, 0.08}, {1000, 0.06}, {2000, 0.05}}
 constexpr int warble_rounds = 30;
 } // namespace
 
-void show_face(Display& display, bool right, const bool& sound_on) {
+void show_face(Display& display, bool right, const bool& sound_on)
+{
     display.draw_circle(face_x, face_y, 40, outline_attribute);
     display.draw_circle(face_x - 20, face_y - 10, 5, outline_attribute);
     display.draw_circle(face_x + 20, face_y - 10, 5, outline_attribute);
@@ -36,16 +37,17 @@ void show_face(Display& display, bool right, const bool& sound_on) {
     }
 }
 
-void happy_tune(Display& display, const bool& sound_on) {
+void happy_tune(Display& display, const bool& sound_on)
+{
     if (sound_on) display.play_tune(happy_tune_text);
 }
 
-void warble(Display& display, const bool& sound_on) {
+void warble(Display& display, const bool& sound_on)
+{
     if (!sound_on) return;
     display.play_tune("MB");
     for (int round = 0; round < warble_rounds; ++round)
-        for (const WarbleTone& tone : warble_round)
-            display.play_tone(tone.hz, tone.ticks);
+        for (const WarbleTone& tone : warble_round) display.play_tone(tone.hz, tone.ticks);
 }
 
 } // namespace drills

@@ -32,8 +32,7 @@ void draw_label(Display& display, FontLabel& label, int attribute)
 
 void draw_font_labels(Display& display, std::span<FontLabel> labels, int attribute)
 {
-    for (FontLabel& label : labels)
-        draw_label(display, label, attribute);
+    for (FontLabel& label : labels) draw_label(display, label, attribute);
 }
 
 void draw_font_labels_shifted(Display& display, std::span<FontLabel> labels, int attribute)

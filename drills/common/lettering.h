@@ -34,7 +34,7 @@ void draw_font_labels_shifted(Display& display, std::span<FontLabel> labels, int
 struct FontTextRow {
     std::int16_t x = 0; // the pen: where the next item starts
     std::int16_t y = 0;
-    int gap = 0;        // added to the pen after each item
+    int gap = 0;          // added to the pen after each item
     bool numbers = false; // item k shows number_to_text(k) instead of its text; cleared after the row
 };
 

@@ -15,8 +15,7 @@ template <typename Number, std::size_t count_>
 void shuffle_problems(Display& display, std::array<Number, count_>& order)
 {
     const int count = int(order.size());
-    for (int k = 1; k <= count; ++k)
-        order[std::size_t(k - 1)] = Number(k);
+    for (int k = 1; k <= count; ++k) order[std::size_t(k - 1)] = Number(k);
     for (int j = 1; j <= count; ++j) {
         int partner = int(std::floor(count * display.random_unit())) + 1;
         std::swap(order[std::size_t(partner - 1)], order[std::size_t(j - 1)]);

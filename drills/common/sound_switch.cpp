@@ -4,11 +4,13 @@
 
 namespace drills {
 
-void toggle_sound(bool& sound_on) {
+void toggle_sound(bool& sound_on)
+{
     sound_on = !sound_on;
 }
 
-void install_sound_switch(Display& display, bool& sound_on) {
+void install_sound_switch(Display& display, bool& sound_on)
+{
     display.on_function_key([&sound_on] { toggle_sound(sound_on); });
 }
 

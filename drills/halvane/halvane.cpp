@@ -16,20 +16,22 @@ namespace drills {
 
 using namespace halvane;
 
-void run_halvane(Display& display) {
+void run_halvane(Display& display)
+{
     Halvane(display).run();
 }
 
-void Halvane::run() {
+void Halvane::run()
+{
     start_up();
     show_instructions();
-    do
-        run_problem();
+    do run_problem();
     while (continue_prompt());
     m_display.clear_screen();
 }
 
-void Halvane::start_up() {
+void Halvane::start_up()
+{
     m_display.open_screen(0, 0);
     m_display.clear_screen();
     m_display.seed_random(m_display.clock_seconds());
@@ -51,7 +53,8 @@ void Halvane::start_up() {
     pick_range();
 }
 
-void Halvane::show_instructions() {
+void Halvane::show_instructions()
+{
     m_display.move_cursor(14, 10);
     m_display.print_text(how_to_use, LineEnd::line_end);
     m_display.move_cursor(15, 12);
@@ -68,11 +71,13 @@ void Halvane::show_instructions() {
     m_display.draw_line(1, 170, 630, 300, 0, LineShape::filled_box);
 }
 
-void Halvane::pick_range() {
+void Halvane::pick_range()
+{
     range_no = int(std::floor(10 * m_display.random_unit())) + 1;
 }
 
-void Halvane::run_problem() {
+void Halvane::run_problem()
+{
     pointer_pos = int(std::floor(601 * m_display.random_unit()));
     m_display.copy_page(0, 1);
 
@@ -91,7 +96,8 @@ void Halvane::run_problem() {
     m_display.print_text(volts, LineEnd::line_end);
 }
 
-void Halvane::ask_reading() {
+void Halvane::ask_reading()
+{
     constexpr int prompt_row = 16;
     constexpr int blank_column = 60;
     constexpr int last_entry_column = 78; // inside the area the instructions box clears
@@ -117,12 +123,14 @@ void Halvane::ask_reading() {
     }
 }
 
-int Halvane::key_value() {
+int Halvane::key_value()
+{
     char key = m_display.wait_key();
     return int(text_to_number(std::string_view(&key, 1)));
 }
 
-bool Halvane::continue_prompt() {
+bool Halvane::continue_prompt()
+{
     int q = 0;
     for (;;) {
         m_display.set_colour(prompt_attribute);

@@ -2,6 +2,7 @@
 #include "drills/halvane/halvane.h"
 #include "services/backends/desktop/desktop.h"
 
-int main() {
+int main()
+{
     return drills::run_on_desktop("halvane", drills::run_halvane);
 }

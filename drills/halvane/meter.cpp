@@ -11,7 +11,8 @@ namespace drills::halvane {
 namespace {
 
 // A tick: a point at its top end in the current attribute, then a line straight down.
-void draw_ticks(Display& display, int count, int first_x, int spacing, int top_y, std::string_view down) {
+void draw_ticks(Display& display, int count, int first_x, int spacing, int top_y, std::string_view down)
+{
     for (int i = 1; i <= count; ++i) {
         display.plot_point(first_x + spacing * (i - 1), top_y);
         display.draw_path(down);
@@ -20,18 +21,21 @@ void draw_ticks(Display& display, int count, int first_x, int spacing, int top_y
 
 } // namespace
 
-Block make_pointer_image(Display& display) {
+Block make_pointer_image(Display& display)
+{
     display.draw_path(pointer_string);
     Block image = display.save_block(311, 165, 330, 250);
     display.put_block(311, 165, image, BlockMode::bit_xor);
     return image;
 }
 
-void put_pointer(Display& display, const Block& pointer_image, int pointer_pos) {
+void put_pointer(Display& display, const Block& pointer_image, int pointer_pos)
+{
     display.put_block(pointer_pos + 11, 84, pointer_image, BlockMode::bit_or);
 }
 
-void draw_meter_face(Display& display) {
+void draw_meter_face(Display& display)
+{
     // Upper scale, 0-50: long ticks every 10, middle ticks at the fives, short ticks every unit.
     display.draw_line(20, 90, 620, 90, face_attribute);
     draw_ticks(display, 6, 20, 120, 50, "D40");
@@ -51,7 +55,8 @@ void draw_meter_face(Display& display) {
     draw_font_text_row(display, lower_numbers, lower, lettering_attribute);
 }
 
-void draw_range_label(Display& display, float full_scale, int label_x) {
+void draw_range_label(Display& display, float full_scale, int label_x)
+{
     display.draw_line(230, 180, 400, 200, label_box_attribute, LineShape::filled_box);
     draw_font_text(display, range_label(full_scale), label_x, 187, label_attribute);
 }

@@ -7,7 +7,8 @@
 
 namespace drills::halvane {
 
-RangeTable read_range_table(std::string_view text) {
+RangeTable read_range_table(std::string_view text)
+{
     RangeTable table{};
     std::size_t item = 0;
     while (!text.empty() && item < 2 * table.size()) {
@@ -24,7 +25,8 @@ RangeTable read_range_table(std::string_view text) {
     return table;
 }
 
-Reading work_out_reading(const RangeEntry& range, const RangeSettings& settings, int pointer_pos) {
+Reading work_out_reading(const RangeEntry& range, const RangeSettings& settings, int pointer_pos)
+{
     const float F = range.full_scale;
     const float A = settings.rounding_factor;
     const float p = float(pointer_pos);
@@ -38,12 +40,14 @@ Reading work_out_reading(const RangeEntry& range, const RangeSettings& settings,
     return reading;
 }
 
-bool is_within_tolerance(double answer, const Reading& reading, int places) {
+bool is_within_tolerance(double answer, const Reading& reading, int places)
+{
     const double margin = 0.001 * std::pow(10.0, -places);
     return std::abs(answer - double(reading.X)) <= double(reading.T) + margin;
 }
 
-std::string range_label(float full_scale) {
+std::string range_label(float full_scale)
+{
     return number_to_text(full_scale) + std::string(range_label_suffix);
 }
 

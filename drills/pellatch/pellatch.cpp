@@ -24,8 +24,7 @@ void Pellatch::run()
     for (;;) {
         show_menu();
         if (!run_problem()) return;
-        while (continue_prompt())
-            run_problem();
+        while (continue_prompt()) run_problem();
     }
 }
 
@@ -35,8 +34,7 @@ void Pellatch::start_up()
     m_display.seed_random(m_display.clock_seconds());
     m_display.set_palette(0, background_colour);
     m_display.clear_screen();
-    for (auto [attribute, colour_number] : palette_entries)
-        m_display.set_palette(attribute, colour_number);
+    for (auto [attribute, colour_number] : palette_entries) m_display.set_palette(attribute, colour_number);
     read_value_table();
     draw_title_panel(m_display);
 }

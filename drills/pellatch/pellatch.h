@@ -10,31 +10,31 @@ namespace drills {
 class Display;
 
 class Pellatch {
-public:
+  public:
     explicit Pellatch(Display& display) : m_display(display) {}
 
     void run(); // from start-up to the exit chosen in the menu
 
     // The drill's state, open so that tests can read the problem in play.
-    int choice = 0;         // menu choice 1-3
-    int last_mode = 0;      // mode of the problem just finished, 0 when none is open
-    std::int32_t R = 0;     // the resistance in ohms, 10 … 9 100 000
-    int E = 0;              // multiplier exponent; the multiplier band is E − 1
-    int band_1 = 0;         // attribute of the first digit (digit + 1)
-    int band_2 = 0;         // attribute of the second digit
+    int choice = 0;                      // menu choice 1-3
+    int last_mode = 0;                   // mode of the problem just finished, 0 when none is open
+    std::int32_t R = 0;                  // the resistance in ohms, 10 … 9 100 000
+    int E = 0;                           // multiplier exponent; the multiplier band is E − 1
+    int band_1 = 0;                      // attribute of the first digit (digit + 1)
+    int band_2 = 0;                      // attribute of the second digit
     std::array<float, 24> value_table{}; // E24 series / 100
 
-private:
+  private:
     void start_up();
     void read_value_table();
-    void show_menu();         // sets choice
-    bool run_problem();       // false when choice 3 ends the program
-    bool continue_prompt();   // true for the next problem, false for the menu
+    void show_menu();       // sets choice
+    bool run_problem();     // false when choice 3 ends the program
+    bool continue_prompt(); // true for the next problem, false for the menu
     void erase_work_area();
     void new_problem();
     bool check_resistance_answer();
     bool check_colour_answer();
-    int key_value();          // numeric value of one key, 0 for a non-digit
+    int key_value(); // numeric value of one key, 0 for a non-digit
     void happy_tune();
 
     Display& m_display;

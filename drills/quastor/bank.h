@@ -13,7 +13,11 @@ namespace drills::quastor {
 // A code page 437 text of up to one screen line, written in UTF-8 in the tables below.
 using BankText = PcLine;
 
-template <std::size_t N> consteval BankText bank_text(const char (&utf8)[N]) { return BankText(utf8); }
+template <std::size_t N>
+consteval BankText bank_text(const char (&utf8)[N])
+{
+    return BankText(utf8);
+}
 
 struct PaletteEntry {
     int attribute;

@@ -33,7 +33,8 @@ constexpr std::array<Formula, 3> formulas{{
     {482, 50, "BM483,49P3,15BR40P3,15BU16P3,15"},
 }};
 
-std::string formula_path(int k) {
+std::string formula_path(int k)
+{
     std::string path = "S8";
     switch (k) {
     case 0: // I = E over R
@@ -56,7 +57,8 @@ constexpr int frame_attribute = 8;
 
 } // namespace
 
-void draw_title_banner(Display& display) {
+void draw_title_banner(Display& display)
+{
     display.draw_line(4, 3, 635, 346, band_attribute, LineShape::box);
     display.draw_line(29, 99, 611, 321, band_attribute, LineShape::box);
     display.fill_area(5, 4, band_attribute, band_attribute);

@@ -2,6 +2,7 @@
 #include "drills/quastor/quastor.h"
 #include "services/backends/desktop/desktop.h"
 
-int main() {
+int main()
+{
     return drills::run_on_desktop("quastor", drills::run_quastor);
 }

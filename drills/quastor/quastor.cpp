@@ -18,11 +18,13 @@ namespace drills {
 
 using namespace quastor;
 
-void run_quastor(Display& display) {
+void run_quastor(Display& display)
+{
     Quastor(display).run();
 }
 
-void Quastor::run() {
+void Quastor::run()
+{
     start_up();
     for (;;) {
         shuffle_problems();
@@ -51,12 +53,12 @@ void Quastor::run() {
     }
 }
 
-void Quastor::start_up() {
+void Quastor::start_up()
+{
     m_display.open_screen(0, 0);
     m_display.clear_screen();
     m_display.seed_random(m_display.clock_seconds());
-    for (auto [attribute, colour_number] : palette_entries)
-        m_display.set_palette(attribute, colour_number);
+    for (auto [attribute, colour_number] : palette_entries) m_display.set_palette(attribute, colour_number);
     m_display.force_caps_lock();
     draw_title_banner(m_display);
     sound_on = true;
@@ -66,7 +68,8 @@ void Quastor::start_up() {
     clear_work_area();
 }
 
-void Quastor::print_instructions() {
+void Quastor::print_instructions()
+{
     m_display.set_colour(text_attribute);
     for (const PlacedText& line : instruction_lines) {
         m_display.move_cursor(line.row, line.column);
@@ -77,12 +80,14 @@ void Quastor::print_instructions() {
     m_display.print_text(any_key_line.text, LineEnd::line_end);
 }
 
-void Quastor::shuffle_problems() {
+void Quastor::shuffle_problems()
+{
     drills::shuffle_problems(m_display, problem_order);
     cycle_position = 1;
 }
 
-void Quastor::clear_work_area() {
+void Quastor::clear_work_area()
+{
     m_display.draw_line(35, 85, 605, 315, 0, LineShape::filled_box);
 }
 
@@ -92,20 +97,23 @@ namespace {
 
 // Column of a text above or below the long bar (a slot, or the revealed value with its
 // leading blank), by its length, so that it sits over the bar's middle.
-int panel_column(std::size_t length) {
+int panel_column(std::size_t length)
+{
     return length <= 3 ? 41 : length <= 5 ? 39 : 38;
 }
 
 } // namespace
 
-void Quastor::work_problem() {
+void Quastor::work_problem()
+{
     if (ohms_problem.formula_kind == voltage_formula)
         work_product();
     else
         work_quotient();
 }
 
-void Quastor::work_quotient() {
+void Quastor::work_quotient()
+{
     const bool current = ohms_problem.formula_kind == current_formula;
     m_display.set_colour(formula_attribute);
     m_display.move_cursor(panel_row, quotient_column);
@@ -133,7 +141,8 @@ void Quastor::work_quotient() {
     m_display.print_text(ohms_problem.result_text, LineEnd::line_end);
 }
 
-void Quastor::work_product() {
+void Quastor::work_product()
+{
     m_display.set_colour(formula_attribute);
     m_display.move_cursor(panel_row, product_column);
     std::string line(voltage_main_line);
@@ -164,13 +173,15 @@ void Quastor::work_product() {
     grade(answer_value);
 }
 
-void Quastor::grade(float answer_value) {
+void Quastor::grade(float answer_value)
+{
     if (answer_value == ohms_problem.expected_value) right_answer = 1;
 }
 
 // ---- The value entry ----
 
-float Quastor::read_answer_value(std::string_view prompt_text) {
+float Quastor::read_answer_value(std::string_view prompt_text)
+{
     for (;;) {
         m_display.move_cursor(entry_row, prompt_column);
         m_display.set_colour(text_attribute);
@@ -190,7 +201,8 @@ float Quastor::read_answer_value(std::string_view prompt_text) {
 
 // ---- The continue prompt ----
 
-int Quastor::continue_choice() {
+int Quastor::continue_choice()
+{
     for (;;) {
         m_display.set_colour(prompt_attribute);
         m_display.move_cursor(continue_line.row, continue_line.column);

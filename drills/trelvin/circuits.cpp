@@ -10,7 +10,8 @@ namespace drills::trelvin {
 namespace {
 
 // Every {name} in value names a piece above position `before`, and the braces pair up.
-constexpr bool references_come_first(std::string_view value, std::size_t before) {
+constexpr bool references_come_first(std::string_view value, std::size_t before)
+{
     for (std::size_t k = 0; k < value.size(); ++k) {
         if (value[k] == '}') return false;
         if (value[k] != '{') continue;
@@ -22,7 +23,8 @@ constexpr bool references_come_first(std::string_view value, std::size_t before)
     return true;
 }
 
-constexpr bool table_in_building_order() {
+constexpr bool table_in_building_order()
+{
     for (std::size_t k = 0; k < pieces.size(); ++k)
         if (!references_come_first(pieces[k].value, k)) return false;
     for (std::string_view circuit : circuit_values)
@@ -32,7 +34,8 @@ constexpr bool table_in_building_order() {
 static_assert(table_in_building_order(), "a piece splices in a piece that is not built before it");
 
 // The value with each {name} replaced by that piece's assembled string.
-std::string splice(std::string_view value, const CircuitStrings& built) {
+std::string splice(std::string_view value, const CircuitStrings& built)
+{
     std::string out;
     for (;;) {
         std::size_t open = value.find('{');
@@ -46,22 +49,24 @@ std::string splice(std::string_view value, const CircuitStrings& built) {
 
 } // namespace
 
-CircuitStrings build_circuits() {
+CircuitStrings build_circuits()
+{
     CircuitStrings strings;
-    for (std::size_t k = 0; k < pieces.size(); ++k)
-        strings.piece[k] = splice(pieces[k].value, strings);
+    for (std::size_t k = 0; k < pieces.size(); ++k) strings.piece[k] = splice(pieces[k].value, strings);
     for (std::size_t n = 0; n < circuit_values.size(); ++n)
         strings.circuit[n] = splice(circuit_values[n], strings);
     return strings;
 }
 
-std::string circuit_drawing(const CircuitStrings& strings, int n) {
+std::string circuit_drawing(const CircuitStrings& strings, int n)
+{
     if (n == 10) return strings.circuit[9];
     if (n < 1 || n > 9) return {};
     return strings.battery_prefix() + strings.circuit[std::size_t(n - 1)];
 }
 
-void draw_circuit(Display& display, const CircuitStrings& strings, int n) {
+void draw_circuit(Display& display, const CircuitStrings& strings, int n)
+{
     display.draw_path(circuit_drawing(strings, n));
 }
 

@@ -23,10 +23,12 @@ struct PenEnd {
     int y = 0;
     bool absolute = false;
 };
-constexpr PenEnd offset(int x, int y) {
+constexpr PenEnd offset(int x, int y)
+{
     return {x, y, false};
 }
-constexpr PenEnd ends_at(int x, int y) {
+constexpr PenEnd ends_at(int x, int y)
+{
     return {x, y, true};
 }
 
@@ -124,7 +126,8 @@ inline constexpr std::array<std::string_view, 10> circuit_values{
 };
 
 // The position of a piece in `pieces`, or pieces.size() when there is none of that name.
-constexpr std::size_t piece_index(std::string_view name) {
+constexpr std::size_t piece_index(std::string_view name)
+{
     for (std::size_t k = 0; k < pieces.size(); ++k)
         if (pieces[k].name == name) return k;
     return pieces.size();

@@ -2,6 +2,7 @@
 #include "drills/trelvin/trelvin.h"
 #include "services/backends/desktop/desktop.h"
 
-int main() {
+int main()
+{
     return drills::run_on_desktop("trelvin", drills::run_trelvin);
 }

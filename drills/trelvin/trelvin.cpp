@@ -14,11 +14,13 @@ namespace drills {
 
 using namespace trelvin;
 
-void run_trelvin(Display& display) {
+void run_trelvin(Display& display)
+{
     Trelvin(display).run();
 }
 
-void Trelvin::run() {
+void Trelvin::run()
+{
     start_up();
     for (;;) {
         start_cycle();
@@ -31,11 +33,11 @@ void Trelvin::run() {
     }
 }
 
-void Trelvin::start_up() {
+void Trelvin::start_up()
+{
     m_display.open_screen(0, 0);
     m_display.clear_screen();
-    for (auto [attribute, colour_number] : palette_entries)
-        m_display.set_palette(attribute, colour_number);
+    for (auto [attribute, colour_number] : palette_entries) m_display.set_palette(attribute, colour_number);
     m_display.force_caps_lock();
 
     // The frame is drawn while the other page is on show.
@@ -60,7 +62,8 @@ void Trelvin::start_up() {
     m_display.draw_line(32, 146, 606, 334, 0, LineShape::filled_box);
 }
 
-void Trelvin::start_cycle() {
+void Trelvin::start_cycle()
+{
     m_display.seed_random(m_display.clock_seconds());
     shuffle_problems(m_display, problem_order);
     circuit_strings = build_circuits();
@@ -68,7 +71,8 @@ void Trelvin::start_cycle() {
     label_slot[0].y = battery_label_y;
 }
 
-void Trelvin::load_problem(int n) {
+void Trelvin::load_problem(int n)
+{
     const ProblemRow& row = problems[std::size_t(n - 1)];
     for (const LabelRow& label : row.labels) {
         if (label.slot == 0) continue;
@@ -83,7 +87,8 @@ void Trelvin::load_problem(int n) {
     }
 }
 
-void Trelvin::run_problem() {
+void Trelvin::run_problem()
+{
     int n = problem_order[std::size_t(problem_position - 1)];
     if (n < 10) label_slot[0].x = battery_label_x;
     load_problem(n);
@@ -96,7 +101,8 @@ void Trelvin::run_problem() {
     }
 }
 
-bool Trelvin::another_problem() {
+bool Trelvin::another_problem()
+{
     for (;;) {
         m_display.set_colour(prompt_attribute);
         m_display.move_cursor(another_problem_row, another_problem_column);
@@ -112,15 +118,13 @@ bool Trelvin::another_problem() {
     }
 }
 
-void Trelvin::clear_problem() {
+void Trelvin::clear_problem()
+{
     m_display.draw_line(5, 5, 630, 140, band_attribute, LineShape::filled_box);
     m_display.draw_line(31, 146, 606, 316, 0, LineShape::filled_box);
-    for (FontLabel& slot : label_slot)
-        slot.text.clear();
-    for (std::string& text : question)
-        text.clear();
-    for (std::string& text : answer)
-        text.clear();
+    for (FontLabel& slot : label_slot) slot.text.clear();
+    for (std::string& text : question) text.clear();
+    for (std::string& text : answer) text.clear();
 }
 
 } // namespace drills

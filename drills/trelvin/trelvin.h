@@ -18,7 +18,9 @@ class Display;
 class Trelvin {
   public:
     explicit Trelvin(Display& display)
-        : m_display(display), m_answers(display, trelvin_answer_settings(sound_on)) {}
+        : m_display(display), m_answers(display, trelvin_answer_settings(sound_on))
+    {
+    }
     Trelvin(const Trelvin&) = delete; // the F1 handler and the answer entry hold on to sound_on
     Trelvin& operator=(const Trelvin&) = delete;
 

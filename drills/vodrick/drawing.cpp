@@ -6,7 +6,8 @@
 
 namespace drills::vodrick {
 
-void draw_equation_list(Display& display) {
+void draw_equation_list(Display& display)
+{
     for (const EquationEntry& entry : equations) {
         display.move_cursor(entry.row, entry.column);
         display.set_colour(number_attribute);
@@ -16,17 +17,20 @@ void draw_equation_list(Display& display) {
     }
 }
 
-void draw_circuit_panel(Display& display) {
+void draw_circuit_panel(Display& display)
+{
     display.draw_line(circuit_panel.x1, circuit_panel.y1, circuit_panel.x2, circuit_panel.y2, panel_attribute,
                       LineShape::filled_box);
 }
 
-void draw_circuit_loop(Display& display) {
+void draw_circuit_loop(Display& display)
+{
     display.draw_path(circuit_path);
     display.draw_circle(ammeter_x, ammeter_y, ammeter_radius, wire_attribute);
 }
 
-void draw_meter(Display& display, Meter meter, std::string_view reading) {
+void draw_meter(Display& display, Meter meter, std::string_view reading)
+{
     const MeterDrawing& drawing = meters[meter];
     if (!drawing.leads_after_circle) display.draw_path(drawing.leads);
     display.draw_circle(drawing.circle_x, drawing.circle_y, drawing.radius, meter_attribute);
@@ -36,26 +40,21 @@ void draw_meter(Display& display, Meter meter, std::string_view reading) {
 
 namespace {
 
-void erase_r2(Display& display) {
+void erase_r2(Display& display)
+{
     display.draw_line(r2_open_box.x1, r2_open_box.y1, r2_open_box.x2, r2_open_box.y2, panel_attribute,
                       LineShape::filled_box);
 }
 
 } // namespace
 
-void draw_fault(Display& display, Fault fault) {
+void draw_fault(Display& display, Fault fault)
+{
     switch (fault) {
-    case Fault::none:
-        return;
-    case Fault::r2_shorted:
-        display.draw_path(r2_shorted_path);
-        return;
-    case Fault::r2_open:
-        erase_r2(display);
-        return;
-    case Fault::r2_and_r3_shorted:
-        display.draw_path(r2_and_r3_shorted_path);
-        return;
+    case Fault::none: return;
+    case Fault::r2_shorted: display.draw_path(r2_shorted_path); return;
+    case Fault::r2_open: erase_r2(display); return;
+    case Fault::r2_and_r3_shorted: display.draw_path(r2_and_r3_shorted_path); return;
     case Fault::r2_battery:
         erase_r2(display);
         display.draw_path(r2_battery_path);

@@ -2,6 +2,7 @@
 #include "drills/vodrick/vodrick.h"
 #include "services/backends/desktop/desktop.h"
 
-int main() {
+int main()
+{
     return drills::run_on_desktop("vodrick", drills::run_vodrick);
 }

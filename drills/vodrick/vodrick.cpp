@@ -13,23 +13,24 @@ namespace drills {
 
 using namespace vodrick;
 
-void run_vodrick(Display& display) {
+void run_vodrick(Display& display)
+{
     Vodrick(display).run();
 }
 
-void Vodrick::run() {
+void Vodrick::run()
+{
     start_up();
-    do
-        run_problem();
+    do run_problem();
     while (another_problem());
 }
 
-void Vodrick::start_up() {
+void Vodrick::start_up()
+{
     m_display.open_screen(0, 0);
     m_display.clear_screen();
     m_display.force_caps_lock();
-    for (auto [attribute, colour_number] : palette_entries)
-        m_display.set_palette(attribute, colour_number);
+    for (auto [attribute, colour_number] : palette_entries) m_display.set_palette(attribute, colour_number);
     draw_circuit_panel(m_display);
     draw_equation_list(m_display);
     first_drawing = true;
@@ -37,8 +38,7 @@ void Vodrick::start_up() {
 
     m_display.set_colour(number_attribute);
     m_display.move_cursor(instructions_row, instructions_column);
-    for (std::string_view line : instructions)
-        m_display.print_text(line, LineEnd::line_end);
+    for (std::string_view line : instructions) m_display.print_text(line, LineEnd::line_end);
     m_display.set_colour(text_attribute);
     m_display.move_cursor(begin_row, begin_column);
     m_display.print_text(begin_prompt);
@@ -48,13 +48,15 @@ void Vodrick::start_up() {
     shuffle_deck();
 }
 
-void Vodrick::shuffle_deck() {
+void Vodrick::shuffle_deck()
+{
     m_display.seed_random(m_display.clock_seconds());
     shuffle_problems(m_display, problem_deck);
     deck_position = 1;
 }
 
-void Vodrick::run_problem() {
+void Vodrick::run_problem()
+{
     for (std::size_t slot = 0; slot < label_slots.size(); ++slot) {
         label_slots[slot].x = slot_points[slot].x;
         label_slots[slot].y = slot_points[slot].y;
@@ -66,7 +68,8 @@ void Vodrick::run_problem() {
     run_steps();
 }
 
-void Vodrick::load_problem(int number) {
+void Vodrick::load_problem(int number)
+{
     const CircuitRow& row = circuits[number - 1];
     problem = ProblemRecord{};
     problem.number = number;
@@ -96,7 +99,8 @@ void Vodrick::load_problem(int number) {
     label_slots[current_slot].text = problem.current_text + std::string(ammeter_suffix);
 }
 
-void Vodrick::draw_circuit() {
+void Vodrick::draw_circuit()
+{
     draw_circuit_loop(m_display);
     if (first_drawing) {
         first_drawing = false;
@@ -110,7 +114,8 @@ void Vodrick::draw_circuit() {
     }
 }
 
-void Vodrick::print_problem_line() {
+void Vodrick::print_problem_line()
+{
     m_display.set_colour(number_attribute);
     m_display.move_cursor(problem_row, problem_column);
     m_display.print_text(problem_word);
@@ -122,7 +127,8 @@ void Vodrick::print_problem_line() {
     m_display.print_text(equations_word, LineEnd::line_end);
 }
 
-void Vodrick::run_steps() {
+void Vodrick::run_steps()
+{
     AnswerEntry answer_entry(m_display, vodrick_answer_settings());
     int row = first_step_row;
     for (int step = 1; step <= problem.step_count; ++step) {
@@ -133,7 +139,8 @@ void Vodrick::run_steps() {
     }
 }
 
-bool Vodrick::another_problem() {
+bool Vodrick::another_problem()
+{
     for (;;) {
         m_display.set_colour(number_attribute);
         m_display.move_cursor(another_problem_row, another_problem_column);
@@ -155,7 +162,8 @@ bool Vodrick::another_problem() {
     return true;
 }
 
-void Vodrick::clear_work_area() {
+void Vodrick::clear_work_area()
+{
     m_display.draw_line(work_area.x1, work_area.y1, work_area.x2, work_area.y2, 0, LineShape::filled_box);
 }
 

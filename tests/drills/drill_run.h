@@ -15,10 +15,14 @@ namespace drills::testing {
 class DrillRun {
   public:
     explicit DrillRun(std::string_view keys, double clock = 43200, double max_seconds = 3600)
-        : m_backend(HeadlessOptions{clock, parse_key_script(keys), max_seconds}), m_display(m_backend) {}
+        : m_backend(HeadlessOptions{clock, parse_key_script(keys), max_seconds}), m_display(m_backend)
+    {
+    }
 
     // Runs body(display) until it returns or the script ends it, and says which in ending.
-    template <class Body> void run(Body&& body) {
+    template <class Body>
+    void run(Body&& body)
+    {
         try {
             body(m_display);
             ending = "ended";
@@ -37,7 +41,8 @@ class DrillRun {
     std::vector<std::string> screen() const { return screen_text(page()); }
 
     // The one attribute that fills the text cell at row, column, or -1 when it holds two.
-    int cell_attribute(int row, int column) const {
+    int cell_attribute(int row, int column) const
+    {
         int x0 = (column - 1) * cell_width, y0 = (row - 1) * cell_height;
         int first = pixel(x0, y0);
         for (int y = y0; y < y0 + cell_height; ++y)
@@ -47,7 +52,8 @@ class DrillRun {
     }
 
     // The attribute of a text cell's strokes: the one attribute other than background, or -1.
-    int ink_attribute(int row, int column, int background = 0) const {
+    int ink_attribute(int row, int column, int background = 0) const
+    {
         int ink = -1;
         for (int y = (row - 1) * cell_height; y < row * cell_height; ++y)
             for (int x = (column - 1) * cell_width; x < column * cell_width; ++x) {
@@ -59,7 +65,8 @@ class DrillRun {
         return ink;
     }
 
-    std::vector<TimedTone> sounds(SoundKind kind) const {
+    std::vector<TimedTone> sounds(SoundKind kind) const
+    {
         std::vector<TimedTone> out;
         for (const TimedTone& tone : m_backend.tones())
             if (tone.tone.kind == kind) out.push_back(tone);

@@ -27,7 +27,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cannot read %s\n", file.c_str());
                 return 1;
             }
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++inputs;
         }

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require_sound_state(state);
     }
     require(guarded.guards_intact());
-    require(std::all_of(guarded.page.begin(), guarded.page.end(), [](std::uint8_t pixel) { return pixel <= 15; }));
+    require(std::all_of(guarded.page.begin(), guarded.page.end(),
+                        [](std::uint8_t pixel) { return pixel <= 15; }));
     return 0;
 }

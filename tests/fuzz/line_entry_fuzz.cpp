@@ -46,12 +46,12 @@ struct TextModel {
 };
 
 class Cursor {
-public:
+  public:
     Cursor(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
     bool more() const { return m_next < m_size; }
     std::uint8_t next() { return m_next < m_size ? m_data[m_next++] : 0; }
 
-private:
+  private:
     const std::uint8_t* m_data;
     std::size_t m_size;
     std::size_t m_next = 0;
@@ -62,11 +62,16 @@ KeyEvent key_of(std::uint8_t byte)
     using Kind = KeyEvent::Kind;
     switch (byte % 112) {
     case 95: return {Kind::enter};
-    case 96: case 97: case 98: case 99: return {Kind::backspace};
+    case 96:
+    case 97:
+    case 98:
+    case 99: return {Kind::backspace};
     case 100: return {Kind::escape};
     case 101: return {Kind::tab};
     case 102: return {Kind::caps_lock};
-    case 103: case 104: case 105: return {Kind::f1};
+    case 103:
+    case 104:
+    case 105: return {Kind::f1};
     default:
         if (byte % 112 < 95) return {Kind::character, char(32 + byte % 112)};
         return {Kind::character, char('a' + byte % 26)}; // more letters, for Caps Lock
@@ -106,8 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.row = row;
     model.column = column;
     const std::string prompt(std::size_t(prompt_length), '>');
-    for (char c : prompt)
-        model.put(c);
+    for (char c : prompt) model.put(c);
     if (model.column > drills::text_columns) model.new_line();
     const int entry_row = model.row;
     const int first_column = model.column;
@@ -136,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case Kind::character:
             if (first_column + int(line.size()) > end_column) break; // a full entry beeps
             if (caps && std::isalpha(static_cast<unsigned char>(c)))
-                c = std::islower(static_cast<unsigned char>(c)) ? char(std::toupper(c)) : char(std::tolower(c));
+                c = std::islower(static_cast<unsigned char>(c)) ? char(std::toupper(c))
+                                                                : char(std::tolower(c));
             model.rows[entry_row - 1][first_column - 1 + line.size()] = c;
             line += c;
             break;

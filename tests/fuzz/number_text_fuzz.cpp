@@ -19,24 +19,24 @@ void require(bool condition)
     if (!condition) std::abort();
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The longest leading decimal number, by the rule: blanks, sign, digits, point, digits, and
 // an exponent only when digits follow its letter and sign.
 std::string longest_number(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
     std::size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i]))
-        ++i, ++digits;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && is_digit(text[i]))
-            ++i, ++digits;
+        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
     }
     if (digits == 0) return "";
     std::size_t end = i;
@@ -44,8 +44,7 @@ std::string longest_number(std::string_view text)
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         std::size_t exponent_start = i;
-        while (i < text.size() && is_digit(text[i]))
-            ++i;
+        while (i < text.size() && is_digit(text[i])) ++i;
         if (i > exponent_start) end = i;
     }
     return std::string(text.substr(start, end - start));

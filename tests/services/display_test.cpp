@@ -14,17 +14,20 @@ using namespace drills;
 namespace {
 
 struct Rig {
-    explicit Rig(const char* keys = "") : backend(HeadlessOptions{43200, parse_key_script(keys), 3600}), display(backend)
+    explicit Rig(const char* keys = "")
+        : backend(HeadlessOptions{43200, parse_key_script(keys), 3600}), display(backend)
     {
         display.open_screen(0, 0);
     }
-    std::string text(int row, int column, int length) { return text_at(display.shown_page(), row, column, length); }
+    std::string text(int row, int column, int length)
+    {
+        return text_at(display.shown_page(), row, column, length);
+    }
     int pixel(int x, int y) { return display.shown_page()[pixel_index(x, y)]; }
     int beeps()
     {
         int count = 0;
-        for (auto& timed : backend.tones())
-            count += timed.tone.kind == SoundKind::beep;
+        for (auto& timed : backend.tones()) count += timed.tone.kind == SoundKind::beep;
         return count;
     }
     HeadlessBackend backend;
@@ -56,8 +59,7 @@ TEST(DisplayText, EachCharacterPaintsItsWholeCell)
     rig.display.move_cursor(3, 5);
     rig.display.print_text("  ");
     for (int y = 28; y < 42; ++y)
-        for (int x = 32; x < 48; ++x)
-            ASSERT_EQ(rig.pixel(x, y), 0);
+        for (int x = 32; x < 48; ++x) ASSERT_EQ(rig.pixel(x, y), 0);
 }
 
 TEST(DisplayText, WrapsAtColumn80AndNeverScrolls)
@@ -197,8 +199,7 @@ TEST(DisplayKeys, CapsLockWithAndWithoutShift)
         Rig rig(c.keys);
         if (c.forced) rig.display.force_caps_lock();
         std::string got;
-        for (std::size_t i = 0; i < std::string(c.expected).size(); ++i)
-            got += rig.display.wait_key();
+        for (std::size_t i = 0; i < std::string(c.expected).size(); ++i) got += rig.display.wait_key();
         EXPECT_EQ(got, c.expected) << c.keys;
     }
 }
@@ -273,11 +274,9 @@ TEST(DisplayTime, ClockAndRandomAreRepeatable)
     Display& display = rig.display;
     display.seed_random(43201);
     double first[5];
-    for (double& value : first)
-        value = display.random_unit();
+    for (double& value : first) value = display.random_unit();
     display.seed_random(43201);
-    for (double value : first)
-        EXPECT_EQ(display.random_unit(), value);
+    for (double value : first) EXPECT_EQ(display.random_unit(), value);
     for (int i = 0; i < 10000; ++i) {
         double value = display.random_unit();
         ASSERT_GE(value, 0.0);

@@ -45,7 +45,10 @@ Box bounds_of(const Page& page, int attribute)
     return box;
 }
 
-int count_of(const Page& page, int attribute) { return static_cast<int>(std::count(page.begin(), page.end(), attribute)); }
+int count_of(const Page& page, int attribute)
+{
+    return static_cast<int>(std::count(page.begin(), page.end(), attribute));
+}
 
 PathState pen_at(int x, int y)
 {
@@ -62,23 +65,27 @@ struct CircuitPieces {
     std::string leg_r1_thick = leg_r1 + "BR1BU98" + leg_r1 + "BR1BU98" + leg_r1;
     std::string leg_r3 = "C8D8" + zigzag_v + "D8" + zigzag_v + "D8" + zigzag_v + "D8";
     std::string leg_r3_thick = leg_r3 + "BR1BU98" + leg_r3 + "BR1BU98" + leg_r3;
-    std::string leg_r1_pair = "C8D18" + zigzag_v + "D18" + "NL30L30D8" + zigzag_v + "D10BU40R60D8" + zigzag_v + "D10L60BR30";
+    std::string leg_r1_pair =
+        "C8D18" + zigzag_v + "D18" + "NL30L30D8" + zigzag_v + "D10BU40R60D8" + zigzag_v + "D10L60BR30";
     std::string pair = "NL30L30D8" + zigzag_v + "D10BU40R60D8" + zigzag_v + "D10L60BR30";
     std::string pair_stub_thick = pair + "BU40BR1" + pair + "BU40BR1" + pair + "ND19BL1ND19BL1D19";
-    std::string pair_r_leg = pair_stub_thick + zigzag_v + "BU22BR1" + zigzag_v + "BU22BR1" + zigzag_v + "BL1ND18BL1ND18BL1D18";
+    std::string pair_r_leg =
+        pair_stub_thick + zigzag_v + "BU22BR1" + zigzag_v + "BU22BR1" + zigzag_v + "BL1ND18BL1ND18BL1D18";
     std::string leg_r1_pair_thick =
         leg_r1_pair + "BR1BU98" + leg_r1_pair + "BR1BU98" + leg_r1_pair + "BU39BL30R60BL30BD39";
     std::string run_r = "C8R47E2F5E5F5E5F5E5F2R47";
     std::string leg_short = "D22" + zigzag_v + "D22";
     std::string leg_short_thick = leg_short + "BR1BU66" + leg_short + "BR1BU66" + leg_short;
-    std::string side_tap = "BM310,85NR80BD1R80ND5BL1ND5BD5" + zigzag_v + "BU22BR1" + zigzag_v + "BR1BU22" + zigzag_v;
+    std::string side_tap =
+        "BM310,85NR80BD1R80ND5BL1ND5BD5" + zigzag_v + "BU22BR1" + zigzag_v + "BR1BU22" + zigzag_v;
     std::string side_return = "BL1ND7BL1D7BM178,120NR290BD1R290";
     std::string run_r_thick = run_r + "BL128BD1" + run_r;
     std::string battery = "C8ND46BL1D46BL20R40BD1BL40R40BL20BD6BL10R20BD1BL20R20BL10ND45BL1D45";
     std::string wire_130 = "NR130BD1R130";
     std::string wire_65 = "NR65BD1R65";
     std::string front_r1_r2 = "BM180,20" + run_r_thick + leg_r1_thick + "BU99BL1";
-    std::string loop_r5_r6 = "BM280,70" + run_r_thick + "ND50BL1ND50BL1D50" + "BM277,120" + run_r_thick + "BL129NL98BU1NL98";
+    std::string loop_r5_r6 =
+        "BM280,70" + run_r_thick + "ND50BL1ND50BL1D50" + "BM277,120" + run_r_thick + "BL129NL98BU1NL98";
     std::string rail_260 = "NL260BD1L260";
     std::string rail_288 = "BR30NL288BD1L288";
     std::string battery_prefix = "BM180,20" + battery;
@@ -90,23 +97,28 @@ struct CircuitPieces {
         case 2: return front_r1_r2 + wire_130 + "BL2" + leg_r1_thick + "NL260BD1L260";
         case 3: return front_r1_r2 + run_r_thick + leg_r1_thick + "NL261BD1L261";
         case 4:
-            return "BM180,20" + wire_130 + leg_r1_thick + "BU99BL2" + wire_130 + leg_r1_pair_thick + "BR30NL294BD1L294";
-        case 5: return front_r1_r2 + wire_130 + leg_r1_thick + "BM179,118" + run_r_thick + "BU1BR1" + wire_130;
+            return "BM180,20" + wire_130 + leg_r1_thick + "BU99BL2" + wire_130 + leg_r1_pair_thick +
+                   "BR30NL294BD1L294";
+        case 5:
+            return front_r1_r2 + wire_130 + leg_r1_thick + "BM179,118" + run_r_thick + "BU1BR1" + wire_130;
         case 6:
-            return "BM180,20" + wire_130 + "BL2" + leg_r3_thick + "BU65NR160BD1R160BL2" + leg_short_thick + side_tap +
-                   side_return;
+            return "BM180,20" + wire_130 + "BL2" + leg_r3_thick + "BU65NR160BD1R160BL2" + leg_short_thick +
+                   side_tap + side_return;
         case 7: return front_r1_r2 + run_r_thick + leg_r1_thick + "NL132BD1L132" + "BM178,119" + run_r_thick;
         case 8: return "BM180,20" + wire_130 + "BM278,21" + pair_r_leg + "BM249,60R59" + loop_r5_r6;
         case 9:
-            return "BM180,20" + wire_65 + leg_r1_thick + "BU99BL2" + run_r_thick + "BL2" + leg_r1_thick + "BU99" +
-                   wire_65 + "BL2" + leg_r1_thick + rail_260;
+            return "BM180,20" + wire_65 + leg_r1_thick + "BU99BL2" + run_r_thick + "BL2" + leg_r1_thick +
+                   "BU99" + wire_65 + "BL2" + leg_r1_thick + rail_260;
         default:
             return "BM180,20" + leg_r1_thick + "BU99BL2" + wire_130 + battery + "BU100" + wire_130 + "BL2" +
                    leg_r1_pair_thick + rail_288;
         }
     }
     // What the drill hands to one draw_path call for problem `number`.
-    std::string drawing(int number) const { return number == 10 ? circuit(10) : battery_prefix + circuit(number); }
+    std::string drawing(int number) const
+    {
+        return number == 10 ? circuit(10) : battery_prefix + circuit(number);
+    }
 };
 
 const CircuitPieces pieces;
@@ -134,9 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, DrawPathMoves,
     testing::Values(
         // Directions with counts, and a missing count meaning 1.
-        MoveCase{"U10", 320, 165}, MoveCase{"D10", 320, 185}, MoveCase{"L10", 310, 175}, MoveCase{"R10", 330, 175},
-        MoveCase{"E3", 323, 172}, MoveCase{"F3", 323, 178}, MoveCase{"G3", 317, 178}, MoveCase{"H3", 317, 172},
-        MoveCase{"U", 320, 174}, MoveCase{"RRR", 323, 175}, MoveCase{"U-5", 320, 180}, MoveCase{"R+5", 325, 175},
+        MoveCase{"U10", 320, 165}, MoveCase{"D10", 320, 185}, MoveCase{"L10", 310, 175},
+        MoveCase{"R10", 330, 175}, MoveCase{"E3", 323, 172}, MoveCase{"F3", 323, 178},
+        MoveCase{"G3", 317, 178}, MoveCase{"H3", 317, 172}, MoveCase{"U", 320, 174},
+        MoveCase{"RRR", 323, 175}, MoveCase{"U-5", 320, 180}, MoveCase{"R+5", 325, 175},
         // Blanks and semicolons anywhere between the parts; lower case reads as upper case.
         MoveCase{" R 5 ; D 5 ;", 325, 180}, MoveCase{"m 10 , 20", 10, 20}, MoveCase{"r5d5", 325, 180},
         // M absolute and relative; the sign on x decides, the sign on y is just a sign.
@@ -173,8 +186,10 @@ TEST_P(DrawPathPixels, DrawsTheLinesOfItsMoves)
     PathState state = pen_at(100, 100);
     state.attribute = 7;
     draw_path(target->page, state, GetParam().commands);
-    for (auto [x, y] : GetParam().lit) EXPECT_EQ(target->at(x, y), 7) << GetParam().commands << " at " << x << "," << y;
-    for (auto [x, y] : GetParam().other) EXPECT_NE(target->at(x, y), 7) << GetParam().commands << " at " << x << "," << y;
+    for (auto [x, y] : GetParam().lit)
+        EXPECT_EQ(target->at(x, y), 7) << GetParam().commands << " at " << x << "," << y;
+    for (auto [x, y] : GetParam().other)
+        EXPECT_NE(target->at(x, y), 7) << GetParam().commands << " at " << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,18 +254,18 @@ TEST_P(DrawPathMalformed, SkipsWhatCannotBeRead)
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, DrawPathMalformed,
-    testing::Values(MalformedCase{"", 320, 175}, MalformedCase{"Z", 320, 175}, MalformedCase{"ZR5", 325, 175},
-                    MalformedCase{"Q9R5", 325, 175}, MalformedCase{"M10", 320, 175}, MalformedCase{"M10,", 320, 175},
-                    MalformedCase{"M,5", 320, 175}, MalformedCase{"M10R5", 325, 175},
-                    MalformedCase{"M+", 320, 175}, MalformedCase{"C", 320, 175}, MalformedCase{"CR5", 325, 175},
-                    MalformedCase{"P", 320, 175}, MalformedCase{"P1", 320, 175}, MalformedCase{"P1,", 320, 175},
-                    MalformedCase{"P,1R5", 325, 175}, MalformedCase{"TA", 320, 175}, MalformedCase{"TX5R5", 325, 175},
-                    MalformedCase{"T", 320, 175}, MalformedCase{"S", 320, 175}, MalformedCase{"+-,;,", 320, 175},
-                    MalformedCase{"BBBBNNNN", 320, 175}, MalformedCase{"R-", 321, 175},
-                    MalformedCase{"C99999999999999999999R1", 321, 175}, MalformedCase{"\x01\xff\x7fR1", 321, 175},
-                    MalformedCase{"M-99999999,99999999", -32768, 32767},
-                    MalformedCase{"M-99999,-99999E30000", -2768, -32768},
-                    MalformedCase{"S255D99999999", 320, 32767}, MalformedCase{"BM+0,-500P1,2", 320, -325}));
+    testing::Values(
+        MalformedCase{"", 320, 175}, MalformedCase{"Z", 320, 175}, MalformedCase{"ZR5", 325, 175},
+        MalformedCase{"Q9R5", 325, 175}, MalformedCase{"M10", 320, 175}, MalformedCase{"M10,", 320, 175},
+        MalformedCase{"M,5", 320, 175}, MalformedCase{"M10R5", 325, 175}, MalformedCase{"M+", 320, 175},
+        MalformedCase{"C", 320, 175}, MalformedCase{"CR5", 325, 175}, MalformedCase{"P", 320, 175},
+        MalformedCase{"P1", 320, 175}, MalformedCase{"P1,", 320, 175}, MalformedCase{"P,1R5", 325, 175},
+        MalformedCase{"TA", 320, 175}, MalformedCase{"TX5R5", 325, 175}, MalformedCase{"T", 320, 175},
+        MalformedCase{"S", 320, 175}, MalformedCase{"+-,;,", 320, 175}, MalformedCase{"BBBBNNNN", 320, 175},
+        MalformedCase{"R-", 321, 175}, MalformedCase{"C99999999999999999999R1", 321, 175},
+        MalformedCase{"\x01\xff\x7fR1", 321, 175}, MalformedCase{"M-99999999,99999999", -32768, 32767},
+        MalformedCase{"M-99999,-99999E30000", -2768, -32768}, MalformedCase{"S255D99999999", 320, 32767},
+        MalformedCase{"BM+0,-500P1,2", 320, -325}));
 
 TEST(DrawPath, LongStringsRunWhole)
 {
@@ -417,7 +432,8 @@ TEST(MeterPointer, ArrowHeadFilledAndShaftTwoPixelsWide)
     EXPECT_EQ(target->at(320, 175), 10);
     for (int x = 313; x <= 327; ++x) EXPECT_EQ(target->at(x, 182), 10) << x;
     for (int y = 176; y <= 181; ++y) // the head is solid between its sides
-        for (int x = 320 - (y - 175); x <= 320 + (y - 175); ++x) EXPECT_EQ(target->at(x, y), 10) << x << "," << y;
+        for (int x = 320 - (y - 175); x <= 320 + (y - 175); ++x)
+            EXPECT_EQ(target->at(x, y), 10) << x << "," << y;
     for (int y = 183; y <= 257; ++y) {
         EXPECT_EQ(target->at(318, y), 0) << y;
         EXPECT_EQ(target->at(319, y), 10) << y;
@@ -431,7 +447,8 @@ TEST(ParallelCircuit, BatteryAndWiresWhereTheirEndsSay)
     auto target = std::make_unique<GuardedPage>();
     PathState state;
     draw_path(target->page, state,
-              "TA0C8BM120,30NR409BU1NR409ND40BL1D40NL17BU1NL17NR17BD1NR17BD5NL7BD1NL7NR7BU1NR7ND36BL1D36NR409BD1R409");
+              "TA0C8BM120,"
+              "30NR409BU1NR409ND40BL1D40NL17BU1NL17NR17BD1NR17BD5NL7BD1NL7NR7BU1NR7ND36BL1D36NR409BD1R409");
     auto row_is = [&](int y, int from, int to) {
         for (int x = from; x <= to; ++x) EXPECT_EQ(target->at(x, y), 8) << x << "," << y;
         EXPECT_EQ(target->at(to + 1, y), 0) << to + 1 << "," << y;
@@ -454,7 +471,7 @@ TEST(ParallelCircuit, TurnedArrowPointsLeftAndIsFilled)
     PathState state = pen_at(182, 120);
     draw_path(target->page, state, "TA180C0R26U4F5G5U4L26U2BR1BD1P0,0");
     EXPECT_EQ(bounds_of(target->page, 0), (Box{151, 114, 182, 124}));
-    EXPECT_EQ(target->at(151, 119), 0); // the tip
+    EXPECT_EQ(target->at(151, 119), 0);                                     // the tip
     for (int x = 156; x <= 182; ++x) EXPECT_EQ(target->at(x, 119), 0) << x; // the filled shaft
     EXPECT_EQ(state.angle, 180);
     // The same arrow unturned points right from its start.
@@ -480,9 +497,12 @@ TEST(FormulaLetters, FloodsStayInsideTheirLetters)
         int attribute;
     };
     const Formula formulas[3] = {
-        {letter_i + "BR17BU5R5BD2L5BU1BR12NR23BR6BU3" + letter_e + "BD16" + letter_r, 45, "BM46,49P8,15BR40P8,15BU16P8,15", 8},
-        {letter_e + "BR17BU5R5BD2L5BU1BR11BD4" + letter_i + "BR15" + letter_r, 257, "BM258,40P2,15BR32P2,15BR12P2,15", 2},
-        {letter_r + "BR17BU5R5BD2L5BU1BR12NR23BR6BU3" + letter_e + "BD16" + letter_i, 482, "BM483,49P3,15BR40P3,15BU16P3,15", 3},
+        {letter_i + "BR17BU5R5BD2L5BU1BR12NR23BR6BU3" + letter_e + "BD16" + letter_r, 45,
+         "BM46,49P8,15BR40P8,15BU16P8,15", 8},
+        {letter_e + "BR17BU5R5BD2L5BU1BR11BD4" + letter_i + "BR15" + letter_r, 257,
+         "BM258,40P2,15BR32P2,15BR12P2,15", 2},
+        {letter_r + "BR17BU5R5BD2L5BU1BR12NR23BR6BU3" + letter_e + "BD16" + letter_i, 482,
+         "BM483,49P3,15BR40P3,15BU16P3,15", 3},
     };
     for (const Formula& formula : formulas) {
         auto target = std::make_unique<GuardedPage>();
@@ -516,7 +536,7 @@ TEST(SeriesCircuit, WiresPlatesAndZigzagsWhereTheyBelong)
     EXPECT_EQ(bounds_of(target->page, 0), (Box{205, 31, 402, 129}));
     for (int y = 35; y <= 55; ++y) EXPECT_EQ(target->at(232, y), 0) << y; // left wire above the ammeter gap
     for (int y = 56; y <= 73; ++y) EXPECT_EQ(target->at(232, y), 15) << y;
-    for (int x = 205; x <= 259; ++x) EXPECT_EQ(target->at(x, 96), 0) << x; // long plate
+    for (int x = 205; x <= 259; ++x) EXPECT_EQ(target->at(x, 96), 0) << x;  // long plate
     for (int x = 219; x <= 245; ++x) EXPECT_EQ(target->at(x, 103), 0) << x; // short plate
     EXPECT_EQ(target->at(218, 103), 15);
     EXPECT_EQ(target->at(246, 103), 15);

@@ -19,7 +19,10 @@ namespace {
 constexpr double full_turn = 2 * std::numbers::pi;
 constexpr double round_aspect = (4.0 / 3.0) * (350.0 / 640.0);
 
-std::unique_ptr<GuardedPage> blank_page() { return std::make_unique<GuardedPage>(); }
+std::unique_ptr<GuardedPage> blank_page()
+{
+    return std::make_unique<GuardedPage>();
+}
 
 using Points = std::set<std::pair<int, int>>;
 
@@ -32,7 +35,10 @@ Points pixels_of(const Page& page, int attribute)
     return points;
 }
 
-int count_of(const Page& page, int attribute) { return static_cast<int>(std::count(page.begin(), page.end(), attribute)); }
+int count_of(const Page& page, int attribute)
+{
+    return static_cast<int>(std::count(page.begin(), page.end(), attribute));
+}
 
 // Every pixel of the set can be reached from every other through 8-neighbours in the set.
 bool eight_connected(const Points& points)
@@ -45,7 +51,8 @@ bool eight_connected(const Points& points)
         open.pop_back();
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (points.count({x + dx, y + dy}) && seen.insert({x + dx, y + dy}).second) open.emplace_back(x + dx, y + dy);
+                if (points.count({x + dx, y + dy}) && seen.insert({x + dx, y + dy}).second)
+                    open.emplace_back(x + dx, y + dy);
     }
     return seen.size() == points.size();
 }
@@ -80,14 +87,16 @@ TEST_P(Lines, BothEndsIncludedOnePixelPerStepEitherWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, Lines,
-                         testing::Values(LineCase{10, 10, 10, 10}, LineCase{10, 10, 30, 10}, LineCase{10, 10, 10, 40},
-                                         LineCase{10, 10, 30, 30}, LineCase{10, 30, 30, 10}, LineCase{0, 0, 639, 349},
+                         testing::Values(LineCase{10, 10, 10, 10}, LineCase{10, 10, 30, 10},
+                                         LineCase{10, 10, 10, 40}, LineCase{10, 10, 30, 30},
+                                         LineCase{10, 30, 30, 10}, LineCase{0, 0, 639, 349},
                                          LineCase{639, 0, 0, 349}, LineCase{100, 100, 107, 250},
                                          LineCase{300, 20, 17, 31}));
 
 TEST(Lines, AxisAndDiagonalLinesAreTheSameEitherWay)
 {
-    for (const LineCase line : {LineCase{5, 7, 90, 7}, LineCase{5, 7, 5, 90}, LineCase{5, 7, 90, 92}, LineCase{90, 7, 5, 92}}) {
+    for (const LineCase line :
+         {LineCase{5, 7, 90, 7}, LineCase{5, 7, 5, 90}, LineCase{5, 7, 90, 92}, LineCase{90, 7, 5, 92}}) {
         auto forward = blank_page();
         auto backward = blank_page();
         draw_line(forward->page, line.x1, line.y1, line.x2, line.y2, 3, LineShape::line);
@@ -195,7 +204,8 @@ TEST(FloodFill, NothingFromTheBorderOrOffThePage)
 {
     auto target = blank_page();
     draw_line(target->page, 100, 100, 200, 150, 15, LineShape::box);
-    for (auto [x, y] : {std::pair{100, 100}, {150, 150}, {-1, 5}, {5, -1}, {640, 5}, {5, 350}, {-100000, 100000}})
+    for (auto [x, y] :
+         {std::pair{100, 100}, {150, 150}, {-1, 5}, {5, -1}, {640, 5}, {5, 350}, {-100000, 100000}})
         fill_area(target->page, x, y, 9, 15);
     EXPECT_EQ(count_of(target->page, 9), 0);
     EXPECT_TRUE(target->guards_intact());
@@ -214,14 +224,16 @@ TEST(Circles, SmileAndFrownArcsReachTheirNamedPoints)
 {
     auto smile = blank_page();
     draw_circle(smile->page, 320, 265, 15, 15, 3.14, 0, 0.8);
-    for (auto [x, y] : {std::pair{305, 265}, {335, 265}, {320, 277}}) EXPECT_EQ(smile->at(x, y), 15) << x << "," << y;
+    for (auto [x, y] : {std::pair{305, 265}, {335, 265}, {320, 277}})
+        EXPECT_EQ(smile->at(x, y), 15) << x << "," << y;
     const Points smile_pixels = pixels_of(smile->page, 15);
     EXPECT_TRUE(eight_connected(smile_pixels));
     for (auto [x, y] : smile_pixels) EXPECT_GE(y, 265) << x << "," << y; // the lower half only
 
     auto frown = blank_page();
     draw_circle(frown->page, 320, 275, 15, 15, 0, 3.14, 0.8);
-    for (auto [x, y] : {std::pair{335, 275}, {305, 275}, {320, 263}}) EXPECT_EQ(frown->at(x, y), 15) << x << "," << y;
+    for (auto [x, y] : {std::pair{335, 275}, {305, 275}, {320, 263}})
+        EXPECT_EQ(frown->at(x, y), 15) << x << "," << y;
     const Points frown_pixels = pixels_of(frown->page, 15);
     EXPECT_TRUE(eight_connected(frown_pixels));
     for (auto [x, y] : frown_pixels) EXPECT_LE(y, 275) << x << "," << y;
@@ -290,12 +302,14 @@ TEST_P(ClosedCircles, RadiiFollowTheAspectAndAFillCannotLeak)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RadiiAndAspects, ClosedCircles,
-    testing::Values(CircleCase{0, 1, 0, 0}, CircleCase{1, 1, 1, 1}, CircleCase{5, round_aspect, 5, 4},
-                    CircleCase{40, round_aspect, 40, 29}, CircleCase{15, 0.8, 15, 12}, CircleCase{12, round_aspect, 12, 9},
-                    CircleCase{14, round_aspect, 14, 10}, CircleCase{100, 1, 100, 100}, CircleCase{20, 2, 10, 20},
-                    CircleCase{30, 0.1, 30, 3}, CircleCase{150, round_aspect, 150, 109}, CircleCase{7, 3.5, 2, 7}));
+INSTANTIATE_TEST_SUITE_P(RadiiAndAspects, ClosedCircles,
+                         testing::Values(CircleCase{0, 1, 0, 0}, CircleCase{1, 1, 1, 1},
+                                         CircleCase{5, round_aspect, 5, 4},
+                                         CircleCase{40, round_aspect, 40, 29}, CircleCase{15, 0.8, 15, 12},
+                                         CircleCase{12, round_aspect, 12, 9},
+                                         CircleCase{14, round_aspect, 14, 10}, CircleCase{100, 1, 100, 100},
+                                         CircleCase{20, 2, 10, 20}, CircleCase{30, 0.1, 30, 3},
+                                         CircleCase{150, round_aspect, 150, 109}, CircleCase{7, 3.5, 2, 7}));
 
 TEST(Circles, FaceHeadFillsAroundTheEyes)
 {
@@ -333,8 +347,8 @@ TEST(Blocks, SaveAndPutInEachMode)
     EXPECT_EQ(target->at(201, 101), 11); // 3 | 10
 
     put_block(target->page, 200, 100, block, BlockMode::bit_xor);
-    EXPECT_EQ(target->at(200, 100), 2);  // 7 ^ 5
-    EXPECT_EQ(target->at(201, 101), 1);  // 11 ^ 10
+    EXPECT_EQ(target->at(200, 100), 2);                         // 7 ^ 5
+    EXPECT_EQ(target->at(201, 101), 1);                         // 11 ^ 10
     put_block(target->page, 10, 10, block, BlockMode::bit_xor); // onto itself: wipes it
     EXPECT_EQ(target->at(10, 10), 0);
     EXPECT_EQ(target->at(11, 11), 0);

@@ -10,15 +10,16 @@
 namespace drills {
 namespace {
 
-template <std::size_t Rows> bool empty(const std::array<std::uint8_t, Rows>& glyph)
+template <std::size_t Rows>
+bool empty(const std::array<std::uint8_t, Rows>& glyph)
 {
     return std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row == 0; });
 }
 
-template <std::size_t Rows> std::array<std::uint8_t, Rows> inverse(std::array<std::uint8_t, Rows> glyph)
+template <std::size_t Rows>
+std::array<std::uint8_t, Rows> inverse(std::array<std::uint8_t, Rows> glyph)
 {
-    for (auto& row : glyph)
-        row = std::uint8_t(~row);
+    for (auto& row : glyph) row = std::uint8_t(~row);
     return glyph;
 }
 
@@ -28,24 +29,22 @@ TEST(Font, BlankAndFullBlockInBothFonts)
         EXPECT_TRUE(empty(text_font[code])) << code;
         EXPECT_TRUE(empty(glyph_font[code])) << code;
     }
-    for (auto row : text_font[219])
-        EXPECT_EQ(row, 0xFF);
-    for (auto row : glyph_font[219])
-        EXPECT_EQ(row, 0xFF);
+    for (auto row : text_font[219]) EXPECT_EQ(row, 0xFF);
+    for (auto row : glyph_font[219]) EXPECT_EQ(row, 0xFF);
 }
 
 TEST(Font, LettersAndDigitsHaveTheirShapes)
 {
     // A: a closed bar across the middle rows with both legs below it; 0: round, open in the middle.
-    EXPECT_EQ(glyph_font['A'][4], 0xFC);  // ######..
-    EXPECT_EQ(glyph_font['A'][5], 0xCC);  // ##..##..
-    EXPECT_EQ(text_font['A'][7], 0xFE);   // #######.
-    EXPECT_EQ(text_font['A'][9], 0xC6);   // ##...##.
-    EXPECT_EQ(glyph_font['0'][0], 0x7C);  // .#####..
-    EXPECT_EQ(glyph_font['0'][1], 0xC6);  // ##...##.
-    EXPECT_EQ(text_font['0'][2], 0x38);   // ..###...
-    EXPECT_EQ(text_font['0'][8], 0xC6);   // ##...##.
-    EXPECT_EQ(text_font['_'][6], 0); // underscore at the bottom only
+    EXPECT_EQ(glyph_font['A'][4], 0xFC); // ######..
+    EXPECT_EQ(glyph_font['A'][5], 0xCC); // ##..##..
+    EXPECT_EQ(text_font['A'][7], 0xFE);  // #######.
+    EXPECT_EQ(text_font['A'][9], 0xC6);  // ##...##.
+    EXPECT_EQ(glyph_font['0'][0], 0x7C); // .#####..
+    EXPECT_EQ(glyph_font['0'][1], 0xC6); // ##...##.
+    EXPECT_EQ(text_font['0'][2], 0x38);  // ..###...
+    EXPECT_EQ(text_font['0'][8], 0xC6);  // ##...##.
+    EXPECT_EQ(text_font['_'][6], 0);     // underscore at the bottom only
     EXPECT_NE(text_font['_'][12] | text_font['_'][13], 0);
 }
 

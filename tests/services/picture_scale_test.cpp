@@ -19,8 +19,7 @@ std::vector<std::uint32_t> random_picture(unsigned seed)
 {
     std::mt19937 random(seed);
     std::vector<std::uint32_t> picture(std::size_t(screen_width) * screen_height);
-    for (auto& pixel : picture)
-        pixel = colour_rgb(int(random() % 64)) | 0xFF000000;
+    for (auto& pixel : picture) pixel = colour_rgb(int(random() % 64)) | 0xFF000000;
     return picture;
 }
 
@@ -48,7 +47,8 @@ TEST(PictureScale, WholeMultiplesReplicatePixels)
         int ky = size.height / screen_height;
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
-                ASSERT_EQ(box[std::size_t(y) * size.width + x], picture[std::size_t(y / ky) * screen_width + x / kx])
+                ASSERT_EQ(box[std::size_t(y) * size.width + x],
+                          picture[std::size_t(y / ky) * screen_width + x / kx])
                     << size.width << "x" << size.height << " at " << x << "," << y;
     }
 }
@@ -63,7 +63,8 @@ TEST(PictureScale, EveryRowAndColumnHasTheSameThickness)
         auto thickness = [&](bool row, int place) {
             std::vector<std::uint32_t> picture(std::size_t(screen_width) * screen_height, 0);
             for (int i = 0; i < (row ? screen_width : screen_height); ++i)
-                picture[row ? std::size_t(place) * screen_width + i : std::size_t(i) * screen_width + place] = 0xFF;
+                picture[row ? std::size_t(place) * screen_width + i : std::size_t(i) * screen_width + place] =
+                    0xFF;
             int length = row ? size.height : size.width;
             auto line = std::vector<std::uint32_t>(std::size_t(length));
             if (row)
@@ -71,8 +72,7 @@ TEST(PictureScale, EveryRowAndColumnHasTheSameThickness)
             else
                 scale.scale(picture.data(), line.data(), length, {0, 0, length, 1});
             double ink = 0;
-            for (auto pixel : line)
-                ink += (pixel & 0xFF) / 255.0;
+            for (auto pixel : line) ink += (pixel & 0xFF) / 255.0;
             return ink;
         };
         for (bool row : {true, false}) {
@@ -88,14 +88,16 @@ TEST(PictureScale, TheMiddleOfEachPicturePixelKeepsItsColour)
 {
     // Where the desktop smoke test reads colours: box pixel floor((x + 0.5) * box / picture).
     auto picture = random_picture(2);
-    for (Size size : {Size{1280, 960}, Size{960, 720}, Size{1440, 1080}, Size{1920, 1440}, Size{2880, 2160}}) {
+    for (Size size :
+         {Size{1280, 960}, Size{960, 720}, Size{1440, 1080}, Size{1920, 1440}, Size{2880, 2160}}) {
         PictureScale scale(size.width, size.height);
         auto box = scaled(scale, picture);
         for (int y = 0; y < screen_height; ++y)
             for (int x = 0; x < screen_width; ++x) {
                 int box_x = (2 * x + 1) * size.width / (2 * screen_width);
                 int box_y = (2 * y + 1) * size.height / (2 * screen_height);
-                ASSERT_EQ(box[std::size_t(box_y) * size.width + box_x], picture[std::size_t(y) * screen_width + x])
+                ASSERT_EQ(box[std::size_t(box_y) * size.width + box_x],
+                          picture[std::size_t(y) * screen_width + x])
                     << size.width << "x" << size.height << " at " << x << "," << y;
             }
     }
@@ -107,8 +109,7 @@ TEST(PictureScale, AnAreaRedrawnAloneMatchesTheWholePicture)
     auto before = random_picture(3);
     auto after = before;
     for (int y = 12 * 14 + 12; y < 12 * 14 + 14; ++y)
-        for (int x = 57 * 8; x < 58 * 8; ++x)
-            after[std::size_t(y) * screen_width + x] = 0xFFFFFFFF;
+        for (int x = 57 * 8; x < 58 * 8; ++x) after[std::size_t(y) * screen_width + x] = 0xFFFFFFFF;
     for (Size size : {Size{1280, 960}, Size{960, 720}, Size{1280, 700}, Size{500, 375}}) {
         PictureScale scale(size.width, size.height);
         auto box = scaled(scale, before);

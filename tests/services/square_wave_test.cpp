@@ -21,16 +21,14 @@ int sign_changes(const std::int16_t* samples, std::size_t count)
 {
     int changes = 0;
     for (std::size_t i = 1; i < count; ++i)
-        if ((samples[i] > 0) != (samples[i - 1] > 0))
-            ++changes;
+        if ((samples[i] > 0) != (samples[i - 1] > 0)) ++changes;
     return changes;
 }
 
 bool all_silent(const std::int16_t* samples, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
-        if (samples[i] != 0)
-            return false;
+        if (samples[i] != 0) return false;
     return true;
 }
 
@@ -122,8 +120,10 @@ TEST(SquareWave, ToneAfterToneKeepsThePhase)
 
 TEST(SquareWave, SmallCallbackBuffersGiveTheSameSamples)
 {
-    const Tone tones[] = {{3000, 0.08 * tick, SoundKind::tone}, {0, 0.003, SoundKind::note},
-                          {1000, 0.06 * tick, SoundKind::tone}, {2000, 0.05 * tick, SoundKind::tone}};
+    const Tone tones[] = {{3000, 0.08 * tick, SoundKind::tone},
+                          {0, 0.003, SoundKind::note},
+                          {1000, 0.06 * tick, SoundKind::tone},
+                          {2000, 0.05 * tick, SoundKind::tone}};
     SquareWave at_once;
     SquareWave streamed;
     for (const Tone& tone : tones) {
@@ -215,7 +215,8 @@ TEST(RenderTrack, MatchesTheStreamForBackToBackTones)
 
 TEST(RenderTrack, AnEarlyStartFollowsTheToneBefore)
 {
-    const auto track = render_track({{0, {441, 0.01, SoundKind::tone}}, {0.005, {441, 0.01, SoundKind::tone}}});
+    const auto track =
+        render_track({{0, {441, 0.01, SoundKind::tone}}, {0.005, {441, 0.01, SoundKind::tone}}});
     EXPECT_EQ(track.size(), 882u);
     EXPECT_TRUE(render_track({}).empty());
 }

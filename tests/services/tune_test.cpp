@@ -17,8 +17,7 @@ constexpr double flat_e_octave_2 = 155.563;
 double total_seconds(const std::vector<Tone>& tones)
 {
     double sum = 0;
-    for (const Tone& tone : tones)
-        sum += tone.seconds;
+    for (const Tone& tone : tones) sum += tone.seconds;
     return sum;
 }
 
@@ -26,8 +25,7 @@ std::vector<double> sounding_pitches(const std::vector<Tone>& tones)
 {
     std::vector<double> pitches;
     for (const Tone& tone : tones)
-        if (tone.hz > 0)
-            pitches.push_back(tone.hz);
+        if (tone.hz > 0) pitches.push_back(tone.hz);
     return pitches;
 }
 
@@ -38,11 +36,12 @@ TEST(NoteFrequency, EqualTemperamentAroundA440OfOctave3)
         double hz;
     };
     const Case cases[] = {
-        {3, 9, 440.0},   {3, 0, 261.626}, {4, 9, 880.0},   {2, 9, 220.0},   {0, 0, 32.703},
+        {3, 9, 440.0},    {3, 0, 261.626},  {4, 9, 880.0},    {2, 9, 220.0},    {0, 0, 32.703},
         {6, 11, 3951.07}, {3, 10, 466.164}, {3, -1, 246.942}, {3, 12, 523.251},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(note_frequency(c.octave, c.note), c.hz, 0.01) << "octave " << c.octave << " note " << c.note;
+        EXPECT_NEAR(note_frequency(c.octave, c.note), c.hz, 0.01)
+            << "octave " << c.octave << " note " << c.note;
 }
 
 TEST(ParseTune, PitchOfEachNoteForm)
@@ -52,17 +51,15 @@ TEST(ParseTune, PitchOfEachNoteForm)
         double hz;
     };
     const Case cases[] = {
-        {"A", 880.0},        // octave 4 by default
-        {"O3A", 440.0},      {"O3C", 261.626},   {"O3C#", 277.183},  {"O3C+", 277.183},
-        {"O3D-", 277.183},   {"O3E", 329.628},   {"O3F", 349.228},   {"O3G", 391.995},
-        {"O3B", 493.883},    {"O3A-", 415.305},  {"O3E#", 349.228},  {"O3F-", 329.628},
-        {"O3C-", 246.942},   // B of octave 2
-        {"O3B#", 523.251},   // C of octave 4
-        {"O0C-", 30.868},    // below octave 0 for this note only
-        {"O6B#", 4186.01},   {"O0C", 32.703},    {"O6B", 3951.07},
-        {"N46", 440.0},      {"N1", 32.703},     {"N84", 3951.07},
-        {"o3a", 440.0},      // letters in either case
-        {" O 3 A ", 440.0},  // blanks anywhere
+        {"A", 880.0}, // octave 4 by default
+        {"O3A", 440.0},     {"O3C", 261.626},  {"O3C#", 277.183}, {"O3C+", 277.183}, {"O3D-", 277.183},
+        {"O3E", 329.628},   {"O3F", 349.228},  {"O3G", 391.995},  {"O3B", 493.883},  {"O3A-", 415.305},
+        {"O3E#", 349.228},  {"O3F-", 329.628}, {"O3C-", 246.942}, // B of octave 2
+        {"O3B#", 523.251},                                        // C of octave 4
+        {"O0C-", 30.868},                                         // below octave 0 for this note only
+        {"O6B#", 4186.01},  {"O0C", 32.703},   {"O6B", 3951.07},  {"N46", 440.0},    {"N1", 32.703},
+        {"N84", 3951.07},   {"o3a", 440.0}, // letters in either case
+        {" O 3 A ", 440.0},                 // blanks anywhere
     };
     for (const Case& c : cases) {
         TuneState state;
@@ -93,14 +90,14 @@ TEST(ParseTune, WholeLengthOfNotesAndPauses)
         double seconds;
     };
     const Case cases[] = {
-        {"A", 0.5},           // tempo 120, a quarter
-        {"A8", 0.25},         {"A1", 2.0},          {"A64", 0.5 / 16},   {"L8A", 0.25},
-        {"L2A4", 0.5},        // an explicit length overrides the default
-        {"A.", 0.75},         {"A..", 1.125},       {"A4...", 1.6875},   {"L8A.", 0.375},
-        {"T60A", 1.0},        {"T255A8", 240.0 / 255 / 8},               {"T32L1A", 7.5},
-        {"P4", 0.5},          {"P8.", 0.375},       {"P16", 0.125},
-        {"N46", 0.5},         {"L2N46.", 1.5},      {"N0", 0.5},
-        {"MLA", 0.5},         {"MSA", 0.5},
+        {"A", 0.5}, // tempo 120, a quarter
+        {"A8", 0.25},    {"A1", 2.0},    {"A64", 0.5 / 16},
+        {"L8A", 0.25},   {"L2A4", 0.5}, // an explicit length overrides the default
+        {"A.", 0.75},    {"A..", 1.125}, {"A4...", 1.6875},
+        {"L8A.", 0.375}, {"T60A", 1.0},  {"T255A8", 240.0 / 255 / 8},
+        {"T32L1A", 7.5}, {"P4", 0.5},    {"P8.", 0.375},
+        {"P16", 0.125},  {"N46", 0.5},   {"L2N46.", 1.5},
+        {"N0", 0.5},     {"MLA", 0.5},   {"MSA", 0.5},
     };
     for (const Case& c : cases) {
         TuneState state;
@@ -162,8 +159,8 @@ TEST(ParseTune, OctaveStepsStopAtTheEnds)
         int octave;
     };
     const Case cases[] = {
-        {4, "<", 3},       {4, ">", 5},      {1, "<<<<", 0},  {0, "<", 0},   {5, ">>>", 6},
-        {6, ">", 6},       {0, "<<>", 1},    {4, "O9", 6},    {4, "O0", 0},  {2, "O6>", 6},
+        {4, "<", 3}, {4, ">", 5},   {1, "<<<<", 0}, {0, "<", 0},  {5, ">>>", 6},
+        {6, ">", 6}, {0, "<<>", 1}, {4, "O9", 6},   {4, "O0", 0}, {2, "O6>", 6},
     };
     for (const Case& c : cases) {
         TuneState state;
@@ -180,8 +177,8 @@ TEST(ParseTune, NumbersOutOfRangeAreClamped)
         int tempo, length;
     };
     const Case cases[] = {
-        {"T10", 32, 4},  {"T0", 32, 4},   {"T999", 255, 4}, {"T99999999999999999999", 255, 4},
-        {"L0", 120, 1},  {"L65", 120, 64}, {"L32", 120, 32},
+        {"T10", 32, 4}, {"T0", 32, 4},    {"T999", 255, 4}, {"T99999999999999999999", 255, 4},
+        {"L0", 120, 1}, {"L65", 120, 64}, {"L32", 120, 32},
     };
     for (const Case& c : cases) {
         TuneState state;
@@ -190,7 +187,7 @@ TEST(ParseTune, NumbersOutOfRangeAreClamped)
         EXPECT_EQ(state.length, c.length) << c.commands;
     }
     TuneState state;
-    EXPECT_NEAR(total_seconds(parse_tune("A0", state)), 2.0, 1e-12);  // length 1
+    EXPECT_NEAR(total_seconds(parse_tune("A0", state)), 2.0, 1e-12); // length 1
     EXPECT_NEAR(total_seconds(parse_tune("A999", state)), 2.0 / 64, 1e-12);
     EXPECT_NEAR(sounding_pitches(parse_tune("N99", state)).at(0), 3951.07, 0.01);
 }
@@ -206,13 +203,19 @@ TEST(ParseTune, HappyTuneDriftsDownFromPlayToPlay)
     const double sixteenth = 240.0 / 255 / 16;
     const double flat_a_octave_2 = flat_a_octave_1 * 2;
     const std::vector<Tone> first = {
-        {flat_a_octave_1, eighth * 7 / 8, SoundKind::note}, {0, eighth / 8, SoundKind::note},
-        {c_octave_2, eighth * 7 / 8, SoundKind::note},      {0, eighth / 8, SoundKind::note},
-        {flat_e_octave_2, eighth * 7 / 8, SoundKind::note}, {0, eighth / 8, SoundKind::note},
-        {flat_a_octave_2, quarter * 3 / 4, SoundKind::note}, {0, quarter / 4, SoundKind::note},
+        {flat_a_octave_1, eighth * 7 / 8, SoundKind::note},
+        {0, eighth / 8, SoundKind::note},
+        {c_octave_2, eighth * 7 / 8, SoundKind::note},
+        {0, eighth / 8, SoundKind::note},
+        {flat_e_octave_2, eighth * 7 / 8, SoundKind::note},
+        {0, eighth / 8, SoundKind::note},
+        {flat_a_octave_2, quarter * 3 / 4, SoundKind::note},
+        {0, quarter / 4, SoundKind::note},
         {0, sixteenth, SoundKind::note},
-        {flat_e_octave_2, eighth * 7 / 8, SoundKind::note}, {0, eighth / 8, SoundKind::note},
-        {flat_a_octave_2, whole * 7 / 8, SoundKind::note},  {0, whole / 8, SoundKind::note},
+        {flat_e_octave_2, eighth * 7 / 8, SoundKind::note},
+        {0, eighth / 8, SoundKind::note},
+        {flat_a_octave_2, whole * 7 / 8, SoundKind::note},
+        {0, whole / 8, SoundKind::note},
         {0, quarter, SoundKind::note},
     };
 
@@ -229,18 +232,16 @@ TEST(ParseTune, HappyTuneDriftsDownFromPlayToPlay)
 
     // Second play: starts from octave 2, so "<<<" stops at 0 and ">" gives 1.
     const auto play_2 = sounding_pitches(parse_tune(happy_tune, state));
-    const std::vector<double> second = {flat_a_octave_1 / 2, c_octave_2 / 2, flat_e_octave_2 / 2,
+    const std::vector<double> second = {flat_a_octave_1 / 2, c_octave_2 / 2,      flat_e_octave_2 / 2,
                                         flat_a_octave_1,     flat_e_octave_2 / 2, flat_a_octave_1};
     ASSERT_EQ(play_2.size(), second.size());
-    for (std::size_t i = 0; i < second.size(); ++i)
-        EXPECT_NEAR(play_2[i], second[i], 0.01) << "#" << i;
+    for (std::size_t i = 0; i < second.size(); ++i) EXPECT_NEAR(play_2[i], second[i], 0.01) << "#" << i;
     EXPECT_EQ(state.octave, 1);
 
     // From then on every play is the same.
     const auto play_3 = sounding_pitches(parse_tune(happy_tune, state));
     ASSERT_EQ(play_3.size(), second.size());
-    for (std::size_t i = 0; i < second.size(); ++i)
-        EXPECT_NEAR(play_3[i], second[i], 0.01) << "#" << i;
+    for (std::size_t i = 0; i < second.size(); ++i) EXPECT_NEAR(play_3[i], second[i], 0.01) << "#" << i;
     EXPECT_EQ(state.octave, 1);
 }
 
@@ -252,8 +253,7 @@ TEST(ParseTune, JinglesOfTheDrills)
     EXPECT_EQ(right.size(), 12u);
     const auto pitches = sounding_pitches(right);
     ASSERT_EQ(pitches.size(), right_pitches.size());
-    for (std::size_t i = 0; i < pitches.size(); ++i)
-        EXPECT_NEAR(pitches[i], right_pitches[i], 0.01);
+    for (std::size_t i = 0; i < pitches.size(); ++i) EXPECT_NEAR(pitches[i], right_pitches[i], 0.01);
     EXPECT_NEAR(total_seconds(right), 6 * 240.0 / 255 / 16, 1e-12);
 
     EXPECT_TRUE(parse_tune("MB", state).empty());
@@ -277,10 +277,10 @@ TEST(ParseTune, MalformedCommandsAreSkipped)
         std::size_t sounding; // notes that still play
     };
     const Case cases[] = {
-        {"", 0},      {"   ;;", 0}, {"T", 0},     {"O", 0},    {"L", 0},     {"P", 0},
-        {"N", 0},     {"M", 0},     {"MX", 0},    {"MXA", 1},  {"QZA", 1},   {"P.A", 1},
-        {"O-3A", 1},  {"T-A", 1},   {"A#-", 1},   {"C-----", 1}, {"....", 0}, {"<<<>>>>>>>>>", 0},
-        {"A,B", 2},   {"H I J K", 0}, {"1234", 0}, {"L#A", 1}, {"AB&C", 3},  {"MMNA", 1},
+        {"", 0},     {"   ;;", 0},   {"T", 0},    {"O", 0},      {"L", 0},    {"P", 0},
+        {"N", 0},    {"M", 0},       {"MX", 0},   {"MXA", 1},    {"QZA", 1},  {"P.A", 1},
+        {"O-3A", 1}, {"T-A", 1},     {"A#-", 1},  {"C-----", 1}, {"....", 0}, {"<<<>>>>>>>>>", 0},
+        {"A,B", 2},  {"H I J K", 0}, {"1234", 0}, {"L#A", 1},    {"AB&C", 3}, {"MMNA", 1},
     };
     for (const Case& c : cases) {
         TuneState state;

@@ -73,7 +73,6 @@ void small_drill(Display& display)
             display.beep();
         }
         display.draw_line(0, 84, 639, 349, 0, LineShape::filled_box); // rows 7-25
-
     }
 }
 
@@ -101,8 +100,12 @@ TEST(Soak, CatchesEachFault)
     const Case cases[] = {
         {"abc{Enter}x", {.ends_on_any_key = true}, "the drill ended without its exit key"},
         {"abc{Enter}NY", {.ignores_exit_key = true}, "the exit key 'N' did not end the drill"},
-        {"abc{Enter}Y", {.leaves_leftover = true}, "leftover 'a' at row 12, column 1, where the drill writes nothing"},
-        {"abcdef{Enter}Yxy{Enter}", {.keeps_old_entry = true}, "a line input at row 6, column 10 over leftover 'a'"},
+        {"abc{Enter}Y",
+         {.leaves_leftover = true},
+         "leftover 'a' at row 12, column 1, where the drill writes nothing"},
+        {"abcdef{Enter}Yxy{Enter}",
+         {.keeps_old_entry = true},
+         "a line input at row 6, column 10 over leftover 'a'"},
         {"abc{Enter}Yd{Enter}Ye{Enter}", {.redraws_title = true}, "the fixed part (0,0)-(639,13) changed"},
     };
     for (const Case& c : cases) {
@@ -118,15 +121,15 @@ TEST(Soak, AKeyWaitAtNoPromptAndALineInputAtNoEntryFail)
         display.move_cursor(9, 9);
         display.read_line("?");
     };
-    EXPECT_NE(soak_run(stray, parse_profile("entry 6 10-40"), parse_key_script("a"), 0).failure.find(
-                  "a line input at row 9, column 10, at none of the drill's entries"),
+    EXPECT_NE(soak_run(stray, parse_profile("entry 6 10-40"), parse_key_script("a"), 0)
+                  .failure.find("a line input at row 9, column 10, at none of the drill's entries"),
               std::string::npos);
     auto silent = [](Display& display) {
         display.open_screen(0, 0);
         display.wait_key();
     };
-    EXPECT_NE(soak_run(silent, parse_profile("prompt 5 10 \"TYPE A WORD\""), parse_key_script("a"), 0).failure.find(
-                  "a key wait at none of the drill's prompts"),
+    EXPECT_NE(soak_run(silent, parse_profile("prompt 5 10 \"TYPE A WORD\""), parse_key_script("a"), 0)
+                  .failure.find("a key wait at none of the drill's prompts"),
               std::string::npos);
 }
 
@@ -137,7 +140,8 @@ TEST(Soak, WithoutADescriptionAnEndMustComeAtAKeyWaitOnACleanScreen)
         display.read_line("");
         display.clear_screen();
     };
-    EXPECT_NE(soak_run(ends_in_a_line, {}, parse_key_script("a{Enter}"), 0).failure.find("other than at a key wait"),
+    EXPECT_NE(soak_run(ends_in_a_line, {}, parse_key_script("a{Enter}"), 0)
+                  .failure.find("other than at a key wait"),
               std::string::npos);
     auto leaves_text = [](Display& display) {
         display.open_screen(0, 0);
@@ -170,7 +174,8 @@ TEST(SoakDescription, NamesTheLineItCannotRead)
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "soak description, line 2: expected a number, got 'x'");
     }
-    Profile profile = parse_profile("exit 22 30 \"#1 (Y/N)\" N # the # in the text stays\nentry 12,14,16 5-76\n");
+    Profile profile =
+        parse_profile("exit 22 30 \"#1 (Y/N)\" N # the # in the text stays\nentry 12,14,16 5-76\n");
     ASSERT_EQ(profile.exits.size(), 1u);
     EXPECT_EQ(profile.exits[0].prompt.text, "#1 (Y/N)");
     EXPECT_EQ(profile.exits[0].key, 'N');

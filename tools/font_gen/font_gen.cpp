@@ -25,15 +25,14 @@ struct Font {
     int glyph_count = 0;
     int height = 0;
     std::vector<std::uint8_t> bitmaps; // glyph_count * height rows, bit 7 leftmost
-    std::map<char32_t, int> glyph_of; // first glyph the Unicode table gives a code point
+    std::map<char32_t, int> glyph_of;  // first glyph the Unicode table gives a code point
 };
 
 std::uint32_t little_endian(const std::vector<std::uint8_t>& data, std::size_t at, int bytes)
 {
     if (at + bytes > data.size()) throw std::runtime_error("file is cut short");
     std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | data[at + i];
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | data[at + i];
     return value;
 }
 
@@ -55,8 +54,10 @@ Font read_psf1(const std::vector<std::uint8_t>& data)
             std::uint32_t entry = little_endian(data, at, 2);
             at += 2;
             if (entry == 0xFFFF) break;
-            if (entry == 0xFFFE) in_sequences = true;
-            else if (!in_sequences) font.glyph_of.emplace(entry, glyph);
+            if (entry == 0xFFFE)
+                in_sequences = true;
+            else if (!in_sequences)
+                font.glyph_of.emplace(entry, glyph);
         }
     }
     return font;
@@ -144,8 +145,8 @@ using Table = std::vector<std::vector<std::uint8_t>>; // 256 glyphs of `rows` ro
 Table code_page_437_table(const Font& font, int rows, const std::string& font_name)
 {
     if (font.height < rows)
-        throw std::runtime_error(font_name + ": glyphs are " + std::to_string(font.height) +
-                                 " rows high, " + std::to_string(rows) + " are needed");
+        throw std::runtime_error(font_name + ": glyphs are " + std::to_string(font.height) + " rows high, " +
+                                 std::to_string(rows) + " are needed");
     Table table(256, std::vector<std::uint8_t>(rows, 0));
     for (int code = 0; code < 256; ++code) {
         if (code == 0 || code == 32) continue; // blank by definition
@@ -199,8 +200,7 @@ int main(int argc, char** argv)
         std::fprintf(out, "// text_font: %s, rows 0-13; glyph_font: %s, rows 0-7; each code page 437 code\n",
                      text_name.c_str(), glyph_name.c_str());
         std::fprintf(out, "// looked up through the font's Unicode table.\n");
-        for (int i = 4; i < argc; ++i)
-            std::fprintf(out, "//%s%s\n", argv[i][0] ? " " : "", argv[i]);
+        for (int i = 4; i < argc; ++i) std::fprintf(out, "//%s%s\n", argv[i][0] ? " " : "", argv[i]);
         std::fprintf(out, "\n#include \"services/font.h\"\n\nnamespace drills {\n\n");
         write_table(out, "const std::array<std::array<std::uint8_t, 14>, 256> text_font", text_table);
         write_table(out, "const std::array<std::array<std::uint8_t, 8>, 256> glyph_font", glyph_table);

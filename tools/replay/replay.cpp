@@ -56,7 +56,8 @@ struct Options {
 };
 
 // A number of seconds in [0, upper_limit); range names the range for the message.
-double parse_seconds(std::string_view option, std::string_view text, double upper_limit, std::string_view range)
+double parse_seconds(std::string_view option, std::string_view text, double upper_limit,
+                     std::string_view range)
 {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -73,12 +74,14 @@ Options parse_options(const std::vector<std::string_view>& arguments)
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (!argument.starts_with("-")) {
-            if (!options.drill.empty()) throw UsageError("more than one drill name: '" + std::string(argument) + "'");
+            if (!options.drill.empty())
+                throw UsageError("more than one drill name: '" + std::string(argument) + "'");
             options.drill = argument;
             continue;
         }
-        static constexpr std::string_view known[] = {"--clock", "--max-seconds", "--keys", "--keys-file", "--png",
-                                                     "--shots", "--text",  "--events",      "--wav"};
+        static constexpr std::string_view known[] = {"--clock",     "--max-seconds", "--keys",
+                                                     "--keys-file", "--png",         "--shots",
+                                                     "--text",      "--events",      "--wav"};
         if (std::find(std::begin(known), std::end(known), argument) == std::end(known))
             throw UsageError("unknown option " + std::string(argument));
         if (std::find(seen.begin(), seen.end(), argument) != seen.end())
@@ -87,15 +90,24 @@ Options parse_options(const std::vector<std::string_view>& arguments)
         if (i + 1 >= arguments.size()) throw UsageError(std::string(argument) + " needs a value");
         std::string_view value = arguments[++i];
         auto text = [value] { return std::optional<std::string>(std::string(value)); };
-        if (argument == "--clock") options.clock = parse_seconds(argument, value, 86400, "0 <= S < 86400");
-        else if (argument == "--max-seconds") options.max_seconds = parse_seconds(argument, value, INFINITY, "S >= 0");
-        else if (argument == "--keys") options.keys = text();
-        else if (argument == "--keys-file") options.keys_file = text();
-        else if (argument == "--png") options.png = text();
-        else if (argument == "--shots") options.shots = text();
-        else if (argument == "--text") options.text = text();
-        else if (argument == "--events") options.events = text();
-        else if (argument == "--wav") options.wav = text();
+        if (argument == "--clock")
+            options.clock = parse_seconds(argument, value, 86400, "0 <= S < 86400");
+        else if (argument == "--max-seconds")
+            options.max_seconds = parse_seconds(argument, value, INFINITY, "S >= 0");
+        else if (argument == "--keys")
+            options.keys = text();
+        else if (argument == "--keys-file")
+            options.keys_file = text();
+        else if (argument == "--png")
+            options.png = text();
+        else if (argument == "--shots")
+            options.shots = text();
+        else if (argument == "--text")
+            options.text = text();
+        else if (argument == "--events")
+            options.events = text();
+        else if (argument == "--wav")
+            options.wav = text();
     }
     if (options.drill.empty()) throw UsageError("no drill name given");
     if (options.keys && options.keys_file) throw UsageError("give --keys or --keys-file, not both");
@@ -109,8 +121,7 @@ std::string read_file(const std::string& path)
     if (!file) throw UsageError("cannot read " + path + ": " + std::strerror(errno));
     std::string content;
     char buffer[4096];
-    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, file))
-        content.append(buffer, read);
+    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, file)) content.append(buffer, read);
     int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (error) throw UsageError("cannot read " + path + ": " + std::strerror(error));
@@ -129,8 +140,7 @@ void check_writable(const std::optional<std::string>& path)
 bool write_lines(const std::string& path, const std::vector<std::string>& lines)
 {
     std::ofstream out(path, std::ios::binary);
-    for (const std::string& line : lines)
-        out << line << '\n';
+    for (const std::string& line : lines) out << line << '\n';
     return bool(out.flush());
 }
 
@@ -153,8 +163,7 @@ const DrillEntry* find_drill(std::string_view name)
 std::string known_drills()
 {
     std::string names;
-    for (const DrillEntry& entry : drill_list)
-        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    for (const DrillEntry& entry : drill_list) names += (names.empty() ? "" : ", ") + std::string(entry.name);
     return names.empty() ? "none" : names;
 }
 
@@ -164,8 +173,7 @@ void report_keys_left(const std::vector<KeyEvent>& keys)
     if (keys.empty()) return;
     constexpr std::size_t shown = 8;
     std::string first;
-    for (std::size_t i = 0; i < keys.size() && i < shown; ++i)
-        first += script_text(keys[i]);
+    for (std::size_t i = 0; i < keys.size() && i < shown; ++i) first += script_text(keys[i]);
     std::cerr << "drill-replay: " << keys.size() << (keys.size() == 1 ? " key" : " keys")
               << " left over when the run ended: " << first << (keys.size() > shown ? "..." : "") << '\n';
 }
@@ -174,7 +182,8 @@ int replay(const Options& options)
 {
     const DrillEntry* drill = find_drill(options.drill);
     if (!drill) {
-        std::cerr << "drill-replay: no drill named '" << options.drill << "' (known: " << known_drills() << ")\n";
+        std::cerr << "drill-replay: no drill named '" << options.drill << "' (known: " << known_drills()
+                  << ")\n";
         return 2;
     }
 
@@ -212,10 +221,10 @@ int replay(const Options& options)
     if (options.png && !write_png(*options.png, display.shown_frame())) failures.push_back(*options.png);
     if (options.text && !write_lines(*options.text, screen_text(display.shown_page())))
         failures.push_back(*options.text);
-    if (options.events && !write_lines(*options.events, backend.events())) failures.push_back(*options.events);
+    if (options.events && !write_lines(*options.events, backend.events()))
+        failures.push_back(*options.events);
     if (options.wav && !write_wav(*options.wav, backend.sound_track())) failures.push_back(*options.wav);
-    for (const std::string& path : failures)
-        std::cerr << "drill-replay: cannot write " << path << '\n';
+    for (const std::string& path : failures) std::cerr << "drill-replay: cannot write " << path << '\n';
     report_keys_left(backend.keys_left());
 
     std::cout << ending << " after " << seconds_text(backend.now()) << " s" << std::endl;

@@ -28,9 +28,9 @@ constexpr std::string_view usage = R"(usage: drill-soak [options] [NAME...]
 Without names, every drill built is soaked, one after the other.
 )";
 
-constexpr std::size_t keys_a_run = 4000;      // the most keys one run is given
-constexpr unsigned seconds_a_run = 120;        // real time after which a run counts as hung
-constexpr std::size_t failures_shown = 3;      // failing runs reported a drill
+constexpr std::size_t keys_a_run = 4000;  // the most keys one run is given
+constexpr unsigned seconds_a_run = 120;   // real time after which a run counts as hung
+constexpr std::size_t failures_shown = 3; // failing runs reported a drill
 
 char hang_message[256];
 
@@ -47,7 +47,8 @@ struct Totals {
     std::size_t failures = 0;
 };
 
-Totals soak_drill(const SoakDrill& drill, std::size_t key_budget, std::uint64_t seed, const std::string& failure_dir)
+Totals soak_drill(const SoakDrill& drill, std::size_t key_budget, std::uint64_t seed,
+                  const std::string& failure_dir)
 {
     Profile profile = parse_profile(drill.description);
     std::mt19937_64 random(seed ^ std::hash<std::string_view>{}(drill.name));
@@ -59,7 +60,8 @@ Totals soak_drill(const SoakDrill& drill, std::size_t key_budget, std::uint64_t 
         auto keys = random_keys(run_random, std::min(keys_a_run, key_budget - totals.keys), profile);
         std::snprintf(hang_message, sizeof hang_message,
                       "soak: %.*s run %zu (seed %llu) did not end within %u s\n", int(drill.name.size()),
-                      drill.name.data(), totals.runs + 1, static_cast<unsigned long long>(run_seed), seconds_a_run);
+                      drill.name.data(), totals.runs + 1, static_cast<unsigned long long>(run_seed),
+                      seconds_a_run);
         alarm(seconds_a_run);
         RunReport report = soak_run(drill.run, profile, keys, clock);
         alarm(0);
@@ -69,11 +71,12 @@ Totals soak_drill(const SoakDrill& drill, std::size_t key_budget, std::uint64_t 
         ++totals.failures;
         if (totals.failures > failures_shown) continue;
         std::filesystem::create_directories(failure_dir);
-        std::string file = failure_dir + "/" + std::string(drill.name) + "-" + std::to_string(run_seed) + ".keys";
+        std::string file =
+            failure_dir + "/" + std::string(drill.name) + "-" + std::to_string(run_seed) + ".keys";
         std::ofstream(file) << key_script_text(keys);
         std::cout << "FAIL: " << drill.name << " run " << totals.runs << ": " << report.failure << "\n"
-                  << "  replay: ./drill replay " << drill.name << " --clock " << clock << " --max-seconds 1e9 --keys-file " << file
-                  << std::endl;
+                  << "  replay: ./drill replay " << drill.name << " --clock " << clock
+                  << " --max-seconds 1e9 --keys-file " << file << std::endl;
     }
     return totals;
 }
@@ -90,23 +93,26 @@ int main_soak(int argc, char** argv)
             if (i + 1 >= argc) throw std::invalid_argument(std::string(argument) + " needs a value");
             return argv[++i];
         };
-        if (argument == "--keys") key_budget = std::stoull(value());
-        else if (argument == "--seed") seed = std::stoull(value());
-        else if (argument == "--failures") failure_dir = value();
+        if (argument == "--keys")
+            key_budget = std::stoull(value());
+        else if (argument == "--seed")
+            seed = std::stoull(value());
+        else if (argument == "--failures")
+            failure_dir = value();
         else if (argument == "--list") {
-            for (const SoakDrill& drill : soak_drills)
-                std::cout << drill.name << '\n';
+            for (const SoakDrill& drill : soak_drills) std::cout << drill.name << '\n';
             return 0;
         } else if (argument == "--help" || argument == "-h") {
             std::cout << usage;
             return 0;
-        } else if (argument.starts_with("--")) throw std::invalid_argument("unknown option " + std::string(argument));
-        else names.push_back(argument);
+        } else if (argument.starts_with("--"))
+            throw std::invalid_argument("unknown option " + std::string(argument));
+        else
+            names.push_back(argument);
     }
     for (std::string_view name : names) {
         bool known = false;
-        for (const SoakDrill& drill : soak_drills)
-            known = known || drill.name == name;
+        for (const SoakDrill& drill : soak_drills) known = known || drill.name == name;
         if (!known) throw std::invalid_argument("no drill named '" + std::string(name) + "'");
     }
     std::signal(SIGALRM, report_hang);
@@ -116,9 +122,9 @@ int main_soak(int argc, char** argv)
     for (const SoakDrill& drill : soak_drills) {
         if (!names.empty() && std::find(names.begin(), names.end(), drill.name) == names.end()) continue;
         Totals totals = soak_drill(drill, key_budget, seed, failure_dir);
-        std::cout << "soak " << drill.name << (drill.description.empty() ? " (generic checks only)" : "") << ": "
-                  << totals.runs << " runs, " << totals.keys << " keys, " << totals.failures << " failures"
-                  << std::endl;
+        std::cout << "soak " << drill.name << (drill.description.empty() ? " (generic checks only)" : "")
+                  << ": " << totals.runs << " runs, " << totals.keys << " keys, " << totals.failures
+                  << " failures" << std::endl;
         all.runs += totals.runs;
         all.keys += totals.keys;
         all.failures += totals.failures;

@@ -9,15 +9,14 @@ namespace {
 
 // Reads the words of one line: numbers, spans "a-b", lists "a,b,c" and quoted texts.
 class LineReader {
-public:
+  public:
     LineReader(std::string_view line, int number) : m_line(line), m_number(number) {}
 
     std::string word()
     {
         skip_blanks();
         std::size_t start = m_at;
-        while (m_at < m_line.size() && m_line[m_at] != ' ' && m_line[m_at] != '\t')
-            ++m_at;
+        while (m_at < m_line.size() && m_line[m_at] != ' ' && m_line[m_at] != '\t') ++m_at;
         return std::string(m_line.substr(start, m_at - start));
     }
     int number() { return to_int(word()); }
@@ -56,7 +55,8 @@ public:
     Rect rect()
     {
         Rect rect{number(), number(), number(), number()};
-        if (rect.x1 < 0 || rect.x1 > rect.x2 || rect.x2 >= 640 || rect.y1 < 0 || rect.y1 > rect.y2 || rect.y2 >= 350)
+        if (rect.x1 < 0 || rect.x1 > rect.x2 || rect.x2 >= 640 || rect.y1 < 0 || rect.y1 > rect.y2 ||
+            rect.y2 >= 350)
             fail("x1 y1 x2 y2 of a rectangle on the 640 x 350 screen");
         return rect;
     }
@@ -67,20 +67,21 @@ public:
     }
     [[noreturn]] void fail(const std::string& wanted) const
     {
-        throw std::invalid_argument("soak description, line " + std::to_string(m_number) + ": expected " + wanted);
+        throw std::invalid_argument("soak description, line " + std::to_string(m_number) + ": expected " +
+                                    wanted);
     }
 
-private:
+  private:
     void skip_blanks()
     {
-        while (m_at < m_line.size() && (m_line[m_at] == ' ' || m_line[m_at] == '\t'))
-            ++m_at;
+        while (m_at < m_line.size() && (m_line[m_at] == ' ' || m_line[m_at] == '\t')) ++m_at;
     }
     int to_int(const std::string& text) const
     {
         int value = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size()) fail("a number, got '" + text + "'");
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+            fail("a number, got '" + text + "'");
         return value;
     }
 
@@ -94,7 +95,8 @@ TextMark text_mark(LineReader& reader)
     TextMark mark;
     mark.row = reader.number();
     mark.column = reader.number();
-    if (mark.row < 1 || mark.row > 25 || mark.column < 1 || mark.column > 80) reader.fail("a row 1-25 and a column 1-80");
+    if (mark.row < 1 || mark.row > 25 || mark.column < 1 || mark.column > 80)
+        reader.fail("a row 1-25 and a column 1-80");
     mark.text = reader.quoted();
     return mark;
 }

@@ -50,12 +50,12 @@ struct Writes {
 };
 
 struct Profile {
-    std::string answer_keys;          // the drill's own answer keys, pressed often
-    std::vector<TextMark> prompts;    // at every key wait one of these (or an exit prompt) shows
+    std::string answer_keys;       // the drill's own answer keys, pressed often
+    std::vector<TextMark> prompts; // at every key wait one of these (or an exit prompt) shows
     std::vector<ExitPrompt> exits;
-    std::vector<Entry> entries;       // at every line wait the caret is in one of these
-    std::vector<Rect> fixed;          // pixels that stay as they were at the first wait
-    std::vector<TextArea> areas;      // cells here are blank unless written or under a picture
+    std::vector<Entry> entries;  // at every line wait the caret is in one of these
+    std::vector<Rect> fixed;     // pixels that stay as they were at the first wait
+    std::vector<TextArea> areas; // cells here are blank unless written or under a picture
     std::vector<Writes> writes;
     std::vector<Rect> pictures;
 };

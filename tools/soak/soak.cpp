@@ -42,8 +42,7 @@ bool shows(const Page& page, const TextMark& mark)
         for (int y = 0; y < cell_height; ++y) {
             const std::uint8_t* pixel = &page[pixel_index(left, top + y)];
             std::uint8_t bits = 0;
-            for (int x = 0; x < cell_width; ++x)
-                bits = std::uint8_t(bits << 1 | (pixel[x] != 0));
+            for (int x = 0; x < cell_width; ++x) bits = std::uint8_t(bits << 1 | (pixel[x] != 0));
             if (bits != glyph[std::size_t(y)]) return false;
         }
         ++column;
@@ -55,8 +54,8 @@ bool cell_blank(const Page& page, int row, int column)
 {
     static constexpr std::array<std::uint8_t, cell_width> zeros{};
     for (int y = 0; y < cell_height; ++y)
-        if (std::memcmp(&page[pixel_index((column - 1) * cell_width, (row - 1) * cell_height + y)], zeros.data(),
-                        cell_width) != 0)
+        if (std::memcmp(&page[pixel_index((column - 1) * cell_width, (row - 1) * cell_height + y)],
+                        zeros.data(), cell_width) != 0)
             return false;
     return true;
 }
@@ -64,7 +63,8 @@ bool cell_blank(const Page& page, int row, int column)
 bool cell_overlaps(int row, int column, const Rect& rect)
 {
     int left = (column - 1) * cell_width, top = (row - 1) * cell_height;
-    return left <= rect.x2 && left + cell_width - 1 >= rect.x1 && top <= rect.y2 && top + cell_height - 1 >= rect.y1;
+    return left <= rect.x2 && left + cell_width - 1 >= rect.x1 && top <= rect.y2 &&
+           top + cell_height - 1 >= rect.y1;
 }
 
 std::string describe_key(char key)
@@ -78,17 +78,20 @@ std::string describe_key(char key)
     }
 }
 
-std::string where(int row, int column) { return "row " + std::to_string(row) + ", column " + std::to_string(column); }
+std::string where(int row, int column)
+{
+    return "row " + std::to_string(row) + ", column " + std::to_string(column);
+}
 
 // The headless backend with the soak's checks at every key or line wait and at the end.
 class Observer final : public Backend {
-public:
+  public:
     Observer(HeadlessBackend& inner, const Profile& profile) : m_inner(inner), m_profile(profile)
     {
         for (const TextArea& area : profile.areas)
             for (int row = std::max(area.rows.first, 1); row <= std::min(area.rows.last, text_rows); ++row)
-                for (int column = std::max(area.columns.first, 1); column <= std::min(area.columns.last, text_columns);
-                     ++column)
+                for (int column = std::max(area.columns.first, 1);
+                     column <= std::min(area.columns.last, text_columns); ++column)
                     m_must_be_blank[std::size_t((row - 1) * text_columns + column - 1)] = true;
         for (const Writes& writes : profile.writes)
             for (int column = writes.columns.first; column <= writes.columns.last; ++column)
@@ -103,7 +106,8 @@ public:
         for (int row = 1; row <= text_rows; ++row)
             for (int column = 1; column <= text_columns; ++column) {
                 if (!m_must_be_blank[std::size_t((row - 1) * text_columns + column - 1)]) continue;
-                if (m_blank_runs.empty() || m_blank_runs.back().row != row || m_blank_runs.back().last != column - 1)
+                if (m_blank_runs.empty() || m_blank_runs.back().row != row ||
+                    m_blank_runs.back().last != column - 1)
                     m_blank_runs.push_back({row, column, column});
                 else
                     m_blank_runs.back().last = column;
@@ -143,8 +147,7 @@ public:
         if (why == WaitKind::key) {
             m_exit_prompt = std::nullopt;
             bool at_prompt = m_profile.prompts.empty() && m_profile.exits.empty();
-            for (const TextMark& prompt : m_profile.prompts)
-                at_prompt = at_prompt || shows(page, prompt);
+            for (const TextMark& prompt : m_profile.prompts) at_prompt = at_prompt || shows(page, prompt);
             for (const ExitPrompt& exit : m_profile.exits)
                 if (shows(page, exit.prompt)) {
                     at_prompt = true;
@@ -158,7 +161,8 @@ public:
 
     void key_taken(char key) override
     {
-        if (m_last_wait == WaitKind::key && !m_last_wait_took_key && m_exit_prompt && m_exit_prompt->key == key) {
+        if (m_last_wait == WaitKind::key && !m_last_wait_took_key && m_exit_prompt &&
+            m_exit_prompt->key == key) {
             m_exit_taken = true;
             m_exit_key = key;
         }
@@ -171,7 +175,8 @@ public:
         const Page& page = m_display->shown_page();
         check_attributes(page);
         if (!m_profile.exits.empty() && !m_exit_taken) fail("the drill ended without its exit key");
-        if (m_last_wait != WaitKind::key || !m_last_wait_took_key) fail("the drill ended other than at a key wait");
+        if (m_last_wait != WaitKind::key || !m_last_wait_took_key)
+            fail("the drill ended other than at a key wait");
         for (std::uint8_t pixel : page)
             if (pixel != 0) {
                 fail("the drill ended without clearing the screen");
@@ -182,18 +187,18 @@ public:
     void fail(const std::string& what)
     {
         if (m_failure.empty())
-            m_failure = "at wait " + std::to_string(m_waits) + " (" + std::to_string(m_inner.now()) + " s): " + what;
+            m_failure =
+                "at wait " + std::to_string(m_waits) + " (" + std::to_string(m_inner.now()) + " s): " + what;
     }
 
     std::size_t keys() const { return m_keys; }
     const std::string& failure() const { return m_failure; }
 
-private:
+  private:
     void check_attributes(const Page& page)
     {
         std::uint8_t bits = 0;
-        for (std::uint8_t pixel : page)
-            bits |= pixel;
+        for (std::uint8_t pixel : page) bits |= pixel;
         if (bits > 15) fail("a pixel outside the attributes 0-15");
     }
 
@@ -203,8 +208,7 @@ private:
             for (const Rect& rect : m_profile.fixed) {
                 std::vector<std::uint8_t> pixels;
                 for (int y = rect.y1; y <= rect.y2; ++y)
-                    for (int x = rect.x1; x <= rect.x2; ++x)
-                        pixels.push_back(page[pixel_index(x, y)]);
+                    for (int x = rect.x1; x <= rect.x2; ++x) pixels.push_back(page[pixel_index(x, y)]);
                 m_fixed.push_back(std::move(pixels));
             }
             return;
@@ -217,11 +221,10 @@ private:
                 const std::uint8_t* then = &m_fixed[i][std::size_t(y - rect.y1) * width];
                 if (std::memcmp(now, then, width) == 0) continue;
                 int x = rect.x1;
-                while (now[x - rect.x1] == then[x - rect.x1])
-                    ++x;
+                while (now[x - rect.x1] == then[x - rect.x1]) ++x;
                 fail("the fixed part (" + std::to_string(rect.x1) + "," + std::to_string(rect.y1) + ")-(" +
-                     std::to_string(rect.x2) + "," + std::to_string(rect.y2) + ") changed at (" + std::to_string(x) +
-                     "," + std::to_string(y) + ")");
+                     std::to_string(rect.x2) + "," + std::to_string(rect.y2) + ") changed at (" +
+                     std::to_string(x) + "," + std::to_string(y) + ")");
                 return;
             }
         }
@@ -233,9 +236,9 @@ private:
             std::uint8_t bits = 0;
             const std::size_t length = std::size_t(run.last - run.first + 1) * cell_width;
             for (int y = 0; y < cell_height; ++y) {
-                const std::uint8_t* pixel = &page[pixel_index((run.first - 1) * cell_width, (run.row - 1) * cell_height + y)];
-                for (std::size_t i = 0; i < length; ++i)
-                    bits |= pixel[i];
+                const std::uint8_t* pixel =
+                    &page[pixel_index((run.first - 1) * cell_width, (run.row - 1) * cell_height + y)];
+                for (std::size_t i = 0; i < length; ++i) bits |= pixel[i];
             }
             if (bits == 0) continue;
             for (int column = run.first; column <= run.last; ++column)
@@ -253,13 +256,12 @@ private:
         int row = m_display->cursor_row(), column = m_display->cursor_column();
         for (const Entry& entry : m_profile.entries) {
             bool on_row = false;
-            for (int entry_row : entry.rows)
-                on_row = on_row || entry_row == row;
+            for (int entry_row : entry.rows) on_row = on_row || entry_row == row;
             if (!on_row || !entry.columns.contains(column)) continue;
             for (int cell = column; cell <= entry.columns.last; ++cell)
                 if (!cell_blank(page, row, cell)) {
-                    fail("a line input at " + where(row, column) + " over leftover '" + text_at(page, row, cell, 1) +
-                         "' at column " + std::to_string(cell));
+                    fail("a line input at " + where(row, column) + " over leftover '" +
+                         text_at(page, row, cell, 1) + "' at column " + std::to_string(cell));
                     return;
                 }
             return;
@@ -301,23 +303,36 @@ std::vector<ScriptKey> random_keys(std::mt19937_64& random, std::size_t count, c
         if (random() % 100 < 7) wait = 0.05 + double(random() % 4000) / 1000;
         unsigned roll = random() % 1000;
         KeyEvent key{Kind::character};
-        if (roll < 250) key.character = char('0' + random() % 10);
-        else if (roll < 400) key.character = pick(answer_keys);
-        else if (roll < 480) key.character = random() % 2 ? 'Y' : 'N';
-        else if (roll < 500) key.character = random() % 2 ? 'y' : 'n';
-        else if (roll < 600) key.character = letter();
-        else if (roll < 650) key.character = pick(others);
-        else if (roll < 800) key.kind = Kind::enter;
-        else if (roll < 860) key.kind = Kind::backspace;
-        else if (roll < 900) key.kind = Kind::f1;
-        else if (roll < 920) key.kind = Kind::caps_lock;
-        else if (roll < 930) key.kind = random() % 2 ? Kind::escape : Kind::tab;
-        else if (roll < 960) key.character = 'E';
+        if (roll < 250)
+            key.character = char('0' + random() % 10);
+        else if (roll < 400)
+            key.character = pick(answer_keys);
+        else if (roll < 480)
+            key.character = random() % 2 ? 'Y' : 'N';
+        else if (roll < 500)
+            key.character = random() % 2 ? 'y' : 'n';
+        else if (roll < 600)
+            key.character = letter();
+        else if (roll < 650)
+            key.character = pick(others);
+        else if (roll < 800)
+            key.kind = Kind::enter;
+        else if (roll < 860)
+            key.kind = Kind::backspace;
+        else if (roll < 900)
+            key.kind = Kind::f1;
+        else if (roll < 920)
+            key.kind = Kind::caps_lock;
+        else if (roll < 930)
+            key.kind = random() % 2 ? Kind::escape : Kind::tab;
+        else if (roll < 960)
+            key.character = 'E';
         else {
             // A burst of characters with no Enter: an entry longer than any field.
             std::size_t length = 15 + random() % 80;
             for (std::size_t i = 0; i < length && keys.size() < count; ++i)
-                keys.push_back({{Kind::character, random() % 3 ? char('0' + random() % 10) : letter()}, std::nullopt});
+                keys.push_back(
+                    {{Kind::character, random() % 3 ? char('0' + random() % 10) : letter()}, std::nullopt});
             continue;
         }
         keys.push_back({key, wait});

@@ -27,9 +27,9 @@ std::vector<ScriptKey> random_keys(std::mt19937_64& random, std::size_t count, c
 std::string key_script_text(const std::vector<ScriptKey>& keys);
 
 struct RunReport {
-    std::size_t keys = 0;       // key events the drill received
-    std::string ending;         // "ended", "waiting for a key", …
-    std::string failure;        // the first thing that went wrong; empty when none did
+    std::size_t keys = 0; // key events the drill received
+    std::string ending;   // "ended", "waiting for a key", …
+    std::string failure;  // the first thing that went wrong; empty when none did
 };
 
 RunReport soak_run(DrillRun drill, const Profile& profile, const std::vector<ScriptKey>& keys, double clock);

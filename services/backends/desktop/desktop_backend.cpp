@@ -44,7 +44,8 @@ std::string no_answer_reason()
 {
     std::string reason;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (named(variable)) reason += (reason.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
+        if (named(variable))
+            reason += (reason.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
     return "the display server does not answer (" + reason + ")";
 }
 
@@ -52,7 +53,8 @@ void print_first_frame_time()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "first frame presented at %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fprintf(stderr, "first frame presented at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                 now.tv_nsec);
 }
 
 } // namespace
@@ -156,10 +158,10 @@ void DesktopBackend::show()
         const SDL_PixelFormat* format = direct ? m_surface->format : m_staging->format;
         for (int attribute = 0; attribute < 16; ++attribute) {
             std::uint32_t rgb = colour_rgb(m_palette[std::size_t(attribute)] & 63);
-            m_colours[std::size_t(attribute)] = SDL_MapRGB(format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb));
+            m_colours[std::size_t(attribute)] =
+                SDL_MapRGB(format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb));
         }
-        for (std::size_t i = 0; i < m_page.size(); ++i)
-            m_picture[i] = m_colours[m_page[i] & 15];
+        for (std::size_t i = 0; i < m_page.size(); ++i) m_picture[i] = m_colours[m_page[i] & 15];
         if (m_caret_on) paint_caret(true);
         draw_box_area({0, 0, m_box.w, m_box.h});
     }
@@ -169,21 +171,25 @@ void DesktopBackend::show()
 void DesktopBackend::draw_box_area(BoxArea area)
 {
     if (m_staging) {
-        m_scale->scale(m_picture.data(), static_cast<std::uint32_t*>(m_staging->pixels), m_staging->pitch / 4, area);
+        m_scale->scale(m_picture.data(), static_cast<std::uint32_t*>(m_staging->pixels), m_staging->pitch / 4,
+                       area);
         SDL_Rect from{area.x, area.y, area.width, area.height};
         SDL_Rect to{m_box.x + area.x, m_box.y + area.y, area.width, area.height};
         SDL_BlitSurface(m_staging, &from, m_surface, &to);
         return;
     }
-    auto* row = static_cast<std::uint8_t*>(m_surface->pixels) + std::size_t(m_box.y) * std::size_t(m_surface->pitch);
-    m_scale->scale(m_picture.data(), reinterpret_cast<std::uint32_t*>(row) + m_box.x, m_surface->pitch / 4, area);
+    auto* row =
+        static_cast<std::uint8_t*>(m_surface->pixels) + std::size_t(m_box.y) * std::size_t(m_surface->pitch);
+    m_scale->scale(m_picture.data(), reinterpret_cast<std::uint32_t*>(row) + m_box.x, m_surface->pitch / 4,
+                   area);
 }
 
 void DesktopBackend::show_area(int x, int y, int width, int height)
 {
     if (!m_have_frame || !m_scale) return;
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (m_show_again || surface != m_surface || !surface || picture_box(surface->w, surface->h).w != m_box.w) {
+    if (m_show_again || surface != m_surface || !surface ||
+        picture_box(surface->w, surface->h).w != m_box.w) {
         show(); // the window changed: everything again
         return;
     }
@@ -239,16 +245,15 @@ void DesktopBackend::blink()
 
 void DesktopBackend::show_caret_area()
 {
-    show_area((m_caret->column - 1) * cell_width, (m_caret->row - 1) * cell_height + caret_first_row, cell_width,
-              caret_rows);
+    show_area((m_caret->column - 1) * cell_width, (m_caret->row - 1) * cell_height + caret_first_row,
+              cell_width, caret_rows);
 }
 
 std::optional<KeyEvent> DesktopBackend::wait_event(double deadline, WaitKind)
 {
     for (;;) {
         SDL_Event event;
-        while (SDL_PollEvent(&event))
-            handle(event);
+        while (SDL_PollEvent(&event)) handle(event);
         if (m_show_again) show();
         blink();
         if (!m_keys.empty()) {
@@ -262,7 +267,8 @@ std::optional<KeyEvent> DesktopBackend::wait_event(double deadline, WaitKind)
         double wake = std::min(deadline, m_speaker.next_idle_check());
         if (m_caret) wake = std::min(wake, m_next_blink); // the only other wake-up of a line wait
         int timeout = -1;
-        if (std::isfinite(wake)) timeout = int(std::clamp(std::ceil((wake - now) * 1000), 1.0, double(INT_MAX)));
+        if (std::isfinite(wake))
+            timeout = int(std::clamp(std::ceil((wake - now) * 1000), 1.0, double(INT_MAX)));
         if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
     }
 }
@@ -270,34 +276,22 @@ std::optional<KeyEvent> DesktopBackend::wait_event(double deadline, WaitKind)
 void DesktopBackend::handle(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT:
-        throw StopRun{"quit"};
+    case SDL_QUIT: throw StopRun{"quit"};
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            throw StopRun{"window closed"};
+        case SDL_WINDOWEVENT_CLOSE: throw StopRun{"window closed"};
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             show_pointer_in_a_window();
             m_show_again = true;
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            m_show_again = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            m_caps_lock = (SDL_GetModState() & KMOD_CAPS) != 0;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_EXPOSED: m_show_again = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m_caps_lock = (SDL_GetModState() & KMOD_CAPS) != 0; break;
+        default: break;
         }
         break;
-    case SDL_KEYDOWN:
-        handle_key(event.key);
-        break;
-    case SDL_TEXTINPUT:
-        handle_text(event.text.text);
-        break;
-    default:
-        break;
+    case SDL_KEYDOWN: handle_key(event.key); break;
+    case SDL_TEXTINPUT: handle_text(event.text.text); break;
+    default: break;
     }
 }
 

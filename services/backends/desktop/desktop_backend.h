@@ -25,7 +25,7 @@ struct WindowError : std::runtime_error {
 };
 
 class DesktopBackend final : public Backend {
-public:
+  public:
     explicit DesktopBackend(const std::string& title); // throws WindowError
     ~DesktopBackend() override;
     DesktopBackend(const DesktopBackend&) = delete;
@@ -40,17 +40,17 @@ public:
     bool host_caps_lock() override { return m_initial_caps_lock; }
     void set_caret(std::optional<Caret> caret) override;
 
-private:
+  private:
     void handle(const SDL_Event& event); // queues key events; throws StopRun
     void handle_key(const SDL_KeyboardEvent& key);
     void handle_text(const char* text);
-    void show();                         // the last frame into the 4:3 box, letterboxed
+    void show();                                         // the last frame into the 4:3 box, letterboxed
     void show_area(int x, int y, int width, int height); // picture pixels redrawn on their own
-    void draw_box_area(BoxArea area);    // scaled into the window's surface, not yet updated
-    void paint_caret(bool on);           // the caret's two pixel rows in the picture, on or off
-    void show_caret_area();              // the box pixels of the caret's rows, redrawn and sent
-    void blink();                        // the caret on or off when its time has come
-    void set_full_screen(bool on);       // full screen, or the 960 x 720 window
+    void draw_box_area(BoxArea area);                    // scaled into the window's surface, not yet updated
+    void paint_caret(bool on);     // the caret's two pixel rows in the picture, on or off
+    void show_caret_area();        // the box pixels of the caret's rows, redrawn and sent
+    void blink();                  // the caret on or off when its time has come
+    void set_full_screen(bool on); // full screen, or the 960 x 720 window
     void show_pointer_in_a_window();
 
     struct SdlSession {
@@ -59,13 +59,13 @@ private:
     SDL_Window* m_window = nullptr;
     bool m_window_manager = true; // one carries out SDL's full screen; without, the backend does
     bool m_full_screen = false;
-    SDL_Surface* m_surface = nullptr;   // the window's, valid until its size changes
-    SDL_Surface* m_staging = nullptr;   // the box in 32 bits, where the window's pixels are not
+    SDL_Surface* m_surface = nullptr;    // the window's, valid until its size changes
+    SDL_Surface* m_staging = nullptr;    // the box in 32 bits, where the window's pixels are not
     std::optional<PictureScale> m_scale; // for the box of the window's present size
     SDL_Rect m_box{};
     Page m_page{};
     Palette m_palette{};
-    std::vector<std::uint32_t> m_picture; // the frame and the caret, in the drawing surface's format
+    std::vector<std::uint32_t> m_picture;      // the frame and the caret, in the drawing surface's format
     std::array<std::uint32_t, 16> m_colours{}; // the palette in that format
     bool m_have_frame = false;
     std::optional<Caret> m_caret;

@@ -14,12 +14,12 @@ namespace drills {
 
 namespace {
 
-constexpr int buffer_frames = 1024;     // the device's buffer, at most this many frames
-constexpr double close_after = 1.0;     // seconds of silence before the device is closed
-constexpr double stall_after = 1.0;     // seconds without a callback while sound is due
-constexpr double close_wait = 0.2;      // the longest a new tone waits for the last device to close
-constexpr double reap_interval = 0.05;  // how often a device being closed is looked at
-constexpr double reap_for = 3.0;        // for how long after its close began
+constexpr int buffer_frames = 1024;    // the device's buffer, at most this many frames
+constexpr double close_after = 1.0;    // seconds of silence before the device is closed
+constexpr double stall_after = 1.0;    // seconds without a callback while sound is due
+constexpr double close_wait = 0.2;     // the longest a new tone waits for the last device to close
+constexpr double reap_interval = 0.05; // how often a device being closed is looked at
+constexpr double reap_for = 3.0;       // for how long after its close began
 
 const auto program_start = std::chrono::steady_clock::now();
 
@@ -61,8 +61,7 @@ Speaker::~Speaker()
     close_device();
     // A healthy device closes within a buffer's time; a stalled one is left to the process's end.
     double until = monotonic_seconds() + close_wait;
-    while (!reap_closed_devices() && monotonic_seconds() < until)
-        SDL_Delay(2);
+    while (!reap_closed_devices() && monotonic_seconds() < until) SDL_Delay(2);
 }
 
 void Speaker::queue(const Tone& tone)

@@ -18,7 +18,7 @@
 namespace drills {
 
 class Speaker {
-public:
+  public:
     explicit Speaker(std::string program_name);
     ~Speaker();
     Speaker(const Speaker&) = delete;
@@ -29,11 +29,11 @@ public:
     double next_idle_check();     // monotonic second at which idle() has work to do; forever when none
     void idle();                  // closes the device after a second of silence
 
-private:
+  private:
     static void fill(void* self, Uint8* stream, int bytes); // the audio thread's callback
     bool open_device();
-    void close_device();         // pauses the device and closes it on another thread
-    bool reap_closed_devices();  // true when no device is still being closed
+    void close_device();        // pauses the device and closes it on another thread
+    bool reap_closed_devices(); // true when no device is still being closed
     void go_silent(const std::string& why);
     double pending_locked(double now) const;
 
@@ -42,8 +42,9 @@ private:
     bool m_silent = false;     // no usable device: the sound's time is counted on the clock
     double m_silent_until = 0; // end of the silent sound, monotonic seconds
     double m_opened_at = 0;
-    double m_closed_at = 0;    // when the last close began
-    std::vector<std::shared_ptr<std::atomic<bool>>> m_closing; // one flag a device being closed, set when closed
+    double m_closed_at = 0; // when the last close began
+    std::vector<std::shared_ptr<std::atomic<bool>>>
+        m_closing; // one flag a device being closed, set when closed
     int m_buffer_frames = 0;
 
     // Shared with the audio thread, under SDL_LockAudioDevice.

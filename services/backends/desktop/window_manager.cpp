@@ -9,7 +9,10 @@ namespace drills {
 
 namespace {
 
-int ignore_x_error(::Display*, XErrorEvent*) { return 0; }
+int ignore_x_error(::Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 // The window that the property names on that window, or None.
 Window named_window(::Display* display, Window window, Atom property)
@@ -20,9 +23,10 @@ Window named_window(::Display* display, Window window, Atom property)
     unsigned long left = 0;
     unsigned char* data = nullptr;
     Window named = None;
-    int status = XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
-                                    &data);
-    if (status == Success && type == XA_WINDOW && format == 32 && count == 1) named = *reinterpret_cast<Window*>(data);
+    int status = XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                    &left, &data);
+    if (status == Success && type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<Window*>(data);
     if (data) XFree(data);
     return named;
 }
@@ -50,7 +54,10 @@ bool has_window_manager(SDL_Window* window)
 
 #else
 
-bool has_window_manager(SDL_Window*) { return true; }
+bool has_window_manager(SDL_Window*)
+{
+    return true;
+}
 
 #endif
 

@@ -9,14 +9,12 @@ namespace {
 
 void put_be32(std::string& out, std::uint32_t value)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += char((value >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8) out += char((value >> shift) & 0xFF);
 }
 
 void put_le(std::string& out, std::uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        out += char((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
 }
 
 void put_chunk(std::string& out, const char* type, const std::string& data)
@@ -48,7 +46,8 @@ bool write_png(const std::string& path, const Frame& frame)
     }
     uLongf packed_size = compressBound(uLong(raw.size()));
     std::string packed(packed_size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(), uLong(raw.size()), 6) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(), uLong(raw.size()), 6) !=
+        Z_OK)
         return false;
     packed.resize(packed_size);
 
@@ -82,8 +81,7 @@ bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples
     put_le(wav, 16, 2);
     wav += "data";
     put_le(wav, data_bytes, 4);
-    for (std::int16_t sample : samples)
-        put_le(wav, std::uint16_t(sample), 2);
+    for (std::int16_t sample : samples) put_le(wav, std::uint16_t(sample), 2);
     return write_file(path, wav);
 }
 

@@ -79,12 +79,18 @@ std::vector<ScriptKey> parse_key_script(std::string_view script)
             throw std::invalid_argument("key script: '{' without '}' at character " + std::to_string(i + 1));
         std::string_view name = script.substr(i + 1, close - i - 1);
         i = close;
-        if (name == "Enter") press({Kind::enter});
-        else if (name == "Backspace") press({Kind::backspace});
-        else if (name == "Esc") press({Kind::escape});
-        else if (name == "Tab") press({Kind::tab});
-        else if (name == "F1") press({Kind::f1});
-        else if (name == "CapsLock") press({Kind::caps_lock});
+        if (name == "Enter")
+            press({Kind::enter});
+        else if (name == "Backspace")
+            press({Kind::backspace});
+        else if (name == "Esc")
+            press({Kind::escape});
+        else if (name == "Tab")
+            press({Kind::tab});
+        else if (name == "F1")
+            press({Kind::f1});
+        else if (name == "CapsLock")
+            press({Kind::caps_lock});
         else if (name.starts_with("Wait ")) {
             std::string_view number = name.substr(5);
             double seconds = 0;
@@ -121,9 +127,15 @@ std::vector<KeyEvent> HeadlessBackend::keys_left() const
     return left;
 }
 
-std::string HeadlessBackend::stamp() const { return "{\"t\":" + json_number(m_now) + ","; }
+std::string HeadlessBackend::stamp() const
+{
+    return "{\"t\":" + json_number(m_now) + ",";
+}
 
-void HeadlessBackend::record(double time, std::string line) { m_events.push_back({time, std::move(line)}); }
+void HeadlessBackend::record(double time, std::string line)
+{
+    m_events.push_back({time, std::move(line)});
+}
 
 std::vector<std::string> HeadlessBackend::events() const
 {
@@ -131,8 +143,7 @@ std::vector<std::string> HeadlessBackend::events() const
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> lines;
-    for (auto& [time, line] : sorted)
-        lines.push_back(std::move(line));
+    for (auto& [time, line] : sorted) lines.push_back(std::move(line));
     return lines;
 }
 
@@ -175,7 +186,10 @@ std::optional<KeyEvent> HeadlessBackend::wait_event(double deadline, WaitKind wh
     return std::nullopt;
 }
 
-double HeadlessBackend::seconds_since_midnight() { return std::fmod(m_options.clock + m_now, 86400.0); }
+double HeadlessBackend::seconds_since_midnight()
+{
+    return std::fmod(m_options.clock + m_now, 86400.0);
+}
 
 void HeadlessBackend::queue_tone(const Tone& tone)
 {
@@ -186,7 +200,10 @@ void HeadlessBackend::queue_tone(const Tone& tone)
                       ",\"s\":" + json_number(tone.seconds) + ",\"kind\":\"" + kind_name(tone.kind) + "\"}");
 }
 
-double HeadlessBackend::sound_pending() { return std::max(0.0, m_sound_end - m_now); }
+double HeadlessBackend::sound_pending()
+{
+    return std::max(0.0, m_sound_end - m_now);
+}
 
 void HeadlessBackend::input_wait_started(WaitKind why)
 {

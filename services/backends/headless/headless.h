@@ -30,13 +30,13 @@ std::vector<ScriptKey> parse_key_script(std::string_view script);
 std::string script_text(const KeyEvent& event);
 
 struct HeadlessOptions {
-    double clock = 43200;       // seconds since midnight at the start
+    double clock = 43200; // seconds since midnight at the start
     std::vector<ScriptKey> keys;
-    double max_seconds = 3600;  // the run stops when the drill's clock passes this
+    double max_seconds = 3600; // the run stops when the drill's clock passes this
 };
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     explicit HeadlessBackend(HeadlessOptions options);
 
     void present(const Frame& frame) override;
@@ -58,7 +58,7 @@ public:
     std::vector<std::string> events() const; // JSON Lines, in time order
     std::vector<std::int16_t> sound_track() const { return render_track(m_tones); }
 
-private:
+  private:
     std::string stamp() const; // {"t":…,
     void record(double time, std::string line);
 

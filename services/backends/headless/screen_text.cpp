@@ -17,12 +17,9 @@ const std::map<Shape, int>& shapes()
     static const std::map<Shape, int> table = [] {
         std::map<Shape, int> built;
         auto add = [&](int code) { built.emplace(text_font[code], code); };
-        for (int code = 33; code < 127; ++code)
-            add(code);
-        for (int code = 128; code < 256; ++code)
-            add(code);
-        for (int code = 1; code < 32; ++code)
-            add(code);
+        for (int code = 33; code < 127; ++code) add(code);
+        for (int code = 128; code < 256; ++code) add(code);
+        for (int code = 1; code < 32; ++code) add(code);
         add(127);
         return built;
     }();
@@ -67,16 +64,14 @@ std::string cell_text(const Page& page, int row, int column)
 std::string text_at(const Page& page, int row, int column, int length)
 {
     std::string out;
-    for (int c = column; c < column + length && c <= text_columns; ++c)
-        out += cell_text(page, row, c);
+    for (int c = column; c < column + length && c <= text_columns; ++c) out += cell_text(page, row, c);
     return out;
 }
 
 std::vector<std::string> screen_text(const Page& page)
 {
     std::vector<std::string> lines;
-    for (int row = 1; row <= text_rows; ++row)
-        lines.push_back(text_at(page, row, 1, text_columns));
+    for (int row = 1; row <= text_rows; ++row) lines.push_back(text_at(page, row, 1, text_columns));
     return lines;
 }
 

@@ -20,8 +20,8 @@
 _LIBCPP_BEGIN_NAMESPACE_STD
 
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept
 {
     return __builtin_bit_cast(To, from);
 }
@@ -32,7 +32,8 @@ inline to_chars_result print(char* first, char* last, const char* format, int pr
 {
     char buffer[512];
     int length = std::snprintf(buffer, sizeof buffer, format, precision, value);
-    if (length < 0 || length >= int(sizeof buffer) || length > last - first) return {last, errc::value_too_large};
+    if (length < 0 || length >= int(sizeof buffer) || length > last - first)
+        return {last, errc::value_too_large};
     std::memcpy(first, buffer, std::size_t(length));
     return {first + length, errc{}};
 }
@@ -48,7 +49,8 @@ inline const char* conversion(chars_format format)
 }
 
 // The shortest %g form that reads back as the same value.
-template <class Float> to_chars_result shortest(char* first, char* last, Float value)
+template <class Float>
+to_chars_result shortest(char* first, char* last, Float value)
 {
     char buffer[64];
     for (int precision = 1; precision <= 17; ++precision) {
@@ -61,7 +63,8 @@ template <class Float> to_chars_result shortest(char* first, char* last, Float v
     return {first + length, errc{}};
 }
 
-template <class Float> from_chars_result read(const char* first, const char* last, Float& value)
+template <class Float>
+from_chars_result read(const char* first, const char* last, Float& value)
 {
     std::string text(first, last);
     if (text.empty() || text[0] == ' ' || text[0] == '+') return {first, errc::invalid_argument};

@@ -21,7 +21,8 @@ EM_JS(double, web_local_seconds, (), {
 EM_JS(double, web_audio_pending, (), { return Module.drillPage.audioPending(); });
 EM_JS(void, web_audio_play, (const std::int16_t* samples, int frames, double delay),
       { Module.drillPage.audioPlay(samples, frames, delay); });
-EM_JS(void, web_log_tone, (double hz, double seconds, int kind), { Module.drillPage.logTone(hz, seconds, kind); });
+EM_JS(void, web_log_tone, (double hz, double seconds, int kind),
+      { Module.drillPage.logTone(hz, seconds, kind); });
 EM_JS(void, web_input_wait, (int line), { Module.drillPage.inputWait(line); });
 EM_JS(void, web_caret, (int row, int column, int rgb), { Module.drillPage.caret(row, column, rgb); });
 EM_JS(void, web_ended, (), { Module.drillPage.ended(""); });
@@ -37,7 +38,10 @@ constexpr double audio_allowance = 0.5;
 // next tone while this one still sounds and the two follow each other without a gap.
 constexpr double queue_ahead = 0.03;
 
-double real_seconds() { return emscripten_get_now() / 1000; }
+double real_seconds()
+{
+    return emscripten_get_now() / 1000;
+}
 
 } // namespace
 
@@ -97,7 +101,10 @@ std::optional<KeyEvent> WebBackend::wait_event(double deadline, WaitKind why)
     }
 }
 
-double WebBackend::now() { return m_fixed_clock ? m_virtual_now : real_seconds(); }
+double WebBackend::now()
+{
+    return m_fixed_clock ? m_virtual_now : real_seconds();
+}
 
 double WebBackend::seconds_since_midnight()
 {
@@ -129,7 +136,10 @@ double WebBackend::sound_pending()
     return std::max(0.0, std::min(audio_pending, by_clock + audio_allowance) - queue_ahead);
 }
 
-void WebBackend::input_wait_started(WaitKind why) { web_input_wait(why == WaitKind::line); }
+void WebBackend::input_wait_started(WaitKind why)
+{
+    web_input_wait(why == WaitKind::line);
+}
 
 void WebBackend::set_caret(std::optional<Caret> caret)
 {
@@ -142,6 +152,9 @@ void WebBackend::set_caret(std::optional<Caret> caret)
     web_caret(caret->row, caret->column, int(colour_rgb(m_palette[attribute])));
 }
 
-void WebBackend::ended() { web_ended(); }
+void WebBackend::ended()
+{
+    web_ended();
+}
 
 } // namespace drills

@@ -14,7 +14,7 @@
 namespace drills {
 
 class WebBackend final : public Backend {
-public:
+  public:
     WebBackend();
 
     void present(const Frame& frame) override;
@@ -28,11 +28,11 @@ public:
 
     void ended(); // the page offers to start the drill again or go back to the list
 
-private:
+  private:
     void take_page_keys(); // moves the keys the page has queued into m_keys
 
     std::vector<std::uint8_t> m_rgba;
-    Palette m_palette{};     // of the last frame, for the caret's colour
+    Palette m_palette{}; // of the last frame, for the caret's colour
     std::optional<Caret> m_caret;
     std::deque<KeyEvent> m_keys;
 

@@ -16,7 +16,8 @@ namespace drills::testing {
 class BramlinRun : public DrillRun {
   public:
     explicit BramlinRun(std::string_view keys, double clock = 43200, double max_seconds = 3600)
-        : DrillRun(keys, clock, max_seconds), m_drill(display()) {
+        : DrillRun(keys, clock, max_seconds), m_drill(display())
+    {
         run([this](Display&) { m_drill.run(); });
     }
 
@@ -24,7 +25,8 @@ class BramlinRun : public DrillRun {
     int current_problem() const { return m_drill.deck[std::size_t(m_drill.deck_position - 1)]; }
 
     // True when every dot of the 8 x 8 lettering of text at (x, y) shows in attribute.
-    bool lettered(std::string_view text, int x, int y, int attribute) const {
+    bool lettered(std::string_view text, int x, int y, int attribute) const
+    {
         for (std::size_t i = 0; i < text.size(); ++i)
             for (int row = 0; row < 8; ++row)
                 for (int bit = 7; bit >= 1; --bit)
@@ -35,11 +37,11 @@ class BramlinRun : public DrillRun {
     }
 
     // How many pixels of the box (x1, y1)-(x2, y2) are not in attribute.
-    int pixels_other_than(int attribute, int x1, int y1, int x2, int y2) const {
+    int pixels_other_than(int attribute, int x1, int y1, int x2, int y2) const
+    {
         int count = 0;
         for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                count += pixel(x, y) != attribute;
+            for (int x = x1; x <= x2; ++x) count += pixel(x, y) != attribute;
         return count;
     }
 
@@ -49,7 +51,8 @@ class BramlinRun : public DrillRun {
 
 // A start clock at which the first shuffle puts problem first in the deck; a test that asks
 // for one that an hour of start times does not give fails.
-inline double clock_putting_first(int problem) {
+inline double clock_putting_first(int problem)
+{
     for (double clock = 36000; clock < 39600; clock += 1) {
         BramlinRun run(" ", clock);
         if (run.drill().deck[0] == problem) return clock;
@@ -59,7 +62,8 @@ inline double clock_putting_first(int problem) {
 }
 
 // The keys that answer every question of a problem right on the first try.
-inline std::string right_answers(int problem) {
+inline std::string right_answers(int problem)
+{
     std::string keys;
     for (const bramlin::Question& question : bramlin::problems[std::size_t(problem - 1)].questions)
         if (!question.stem.empty()) keys += std::string(question.expected) + "{Enter}";

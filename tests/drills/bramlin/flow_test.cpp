@@ -13,12 +13,14 @@ constexpr std::string_view names[4] = {"R1", "R2", "R3", "R4"};
 constexpr int name_x[4] = {230, 340, 440, 540};     // where R1-R4 are lettered
 constexpr int resistor_x[4] = {219, 328, 428, 528}; // the middle of each resistor's lead
 
-std::string trimmed_panel_line(const BramlinRun& run, int row) {
+std::string trimmed_panel_line(const BramlinRun& run, int row)
+{
     std::string line = run.text(row, 4, 74);
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
-TEST(BramlinStartUp, SetsThePaletteCapsLockFrameAndTitlePage) {
+TEST(BramlinStartUp, SetsThePaletteCapsLockFrameAndTitlePage)
+{
     BramlinRun run("");
     EXPECT_EQ(run.ending, "waiting for a key");
     constexpr Palette expected{63, 44, 46, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -45,11 +47,11 @@ TEST(BramlinStartUp, SetsThePaletteCapsLockFrameAndTitlePage) {
     EXPECT_EQ(run.ink_attribute(19, 30), 8);
 }
 
-TEST(BramlinStartUp, DrawsTheFullCircuitWithArrowsAndResistorNames) {
+TEST(BramlinStartUp, DrawsTheFullCircuitWithArrowsAndResistorNames)
+{
     BramlinRun run("");
     // Resistor 1 as drawn, three pixels thick from x 218; resistors 2-4 stamped a pixel left and lower.
-    for (int x : {218, 219, 220, 327, 328, 329, 427, 527})
-        EXPECT_EQ(run.pixel(x, 40), 8) << x;
+    for (int x : {218, 219, 220, 327, 328, 329, 427, 527}) EXPECT_EQ(run.pixel(x, 40), 8) << x;
     EXPECT_EQ(run.pixel(217, 40), 2);
     EXPECT_EQ(run.pixel(326, 40), 2);
     EXPECT_EQ(run.pixel(330, 40), 2);
@@ -68,8 +70,7 @@ TEST(BramlinStartUp, DrawsTheFullCircuitWithArrowsAndResistorNames) {
     EXPECT_EQ(run.pixel(119, 50), 8);
     EXPECT_EQ(run.pixel(120, 50), 8);
     EXPECT_EQ(run.pixel(118, 90), 8);
-    for (int x : {102, 136})
-        EXPECT_EQ(run.pixel(x, 68), 8);
+    for (int x : {102, 136}) EXPECT_EQ(run.pixel(x, 68), 8);
     EXPECT_EQ(run.pixel(101, 68), 2);
     EXPECT_EQ(run.pixel(112, 75), 8);
     EXPECT_EQ(run.pixel(111, 75), 2);
@@ -81,13 +82,12 @@ TEST(BramlinStartUp, DrawsTheFullCircuitWithArrowsAndResistorNames) {
         EXPECT_EQ(run.pixel(170 + 100 * i, 120), 0) << i;
         EXPECT_EQ(run.pixel(170 + 100 * i, 125), 2) << i;
     }
-    for (int x : {197, 302, 407, 509})
-        EXPECT_EQ(run.pixel(x, 60), 0) << x;
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(run.lettered(names[i], name_x[i], 57, 0)) << i;
+    for (int x : {197, 302, 407, 509}) EXPECT_EQ(run.pixel(x, 60), 0) << x;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(run.lettered(names[i], name_x[i], 57, 0)) << i;
 }
 
-TEST(BramlinProblem, EachCircuitSizeShowsItsBranchesLabelsAndQuestions) {
+TEST(BramlinProblem, EachCircuitSizeShowsItsBranchesLabelsAndQuestions)
+{
     struct Label {
         std::string text;
         int x, y;
@@ -130,7 +130,8 @@ TEST(BramlinProblem, EachCircuitSizeShowsItsBranchesLabelsAndQuestions) {
     }
 }
 
-TEST(BramlinBank, EveryQuestionStandsAtItsColumnAndTakesItsAnswer) {
+TEST(BramlinBank, EveryQuestionStandsAtItsColumnAndTakesItsAnswer)
+{
     struct Asked {
         int column;
         std::string expected;
@@ -156,8 +157,7 @@ TEST(BramlinBank, EveryQuestionStandsAtItsColumnAndTakesItsAnswer) {
     for (int problem = 1; problem <= 16; ++problem) {
         SCOPED_TRACE("problem " + std::to_string(problem));
         std::string keys = " ";
-        for (const Asked& asked : problems[std::size_t(problem - 1)])
-            keys += asked.expected + "{Enter}";
+        for (const Asked& asked : problems[std::size_t(problem - 1)]) keys += asked.expected + "{Enter}";
         BramlinRun run(keys, clock_putting_first(problem));
         EXPECT_EQ(run.ending, "waiting for a key"); // every answer was right: the Y/N prompt waits
         EXPECT_TRUE(run.tones().empty());
@@ -173,7 +173,8 @@ TEST(BramlinBank, EveryQuestionStandsAtItsColumnAndTakesItsAnswer) {
     }
 }
 
-TEST(BramlinBank, SpecialCharactersAndTheFuse) {
+TEST(BramlinBank, SpecialCharactersAndTheFuse)
+{
     BramlinRun power(" ", clock_putting_first(11));
     EXPECT_EQ(power.text(12, 14, 14), "USING E² / R, ");
     BramlinRun minimum(" ", clock_putting_first(3));
@@ -184,7 +185,8 @@ TEST(BramlinBank, SpecialCharactersAndTheFuse) {
     EXPECT_EQ(fuse.text(12, 7, 15), "HOW MANY 100Ω L");
 }
 
-TEST(BramlinGrading, WrongAndRefusedEntriesEndToEnd) {
+TEST(BramlinGrading, WrongAndRefusedEntriesEndToEnd)
+{
     const double clock = clock_putting_first(1); // "13" expected, entry from column 60
     struct Case {
         std::string keys;
@@ -215,7 +217,8 @@ TEST(BramlinGrading, WrongAndRefusedEntriesEndToEnd) {
     }
 }
 
-TEST(BramlinGrading, ALongEntryStaysInsideThePanelAndLeavesNothingBehind) {
+TEST(BramlinGrading, ALongEntryStaysInsideThePanelAndLeavesNothingBehind)
+{
     // Problem 16's question fills row 12 to column 72: the entry has columns 73-75.
     BramlinRun run(" 12345{Enter}1{Enter}y", clock_putting_first(16));
     EXPECT_EQ(run.beeps(), 2);
@@ -230,7 +233,8 @@ TEST(BramlinGrading, ALongEntryStaysInsideThePanelAndLeavesNothingBehind) {
     EXPECT_EQ(before_enter.text(12, 72, 6), " 123  ");
 }
 
-TEST(BramlinPrompt, OnlyUpperCaseYAndNCount) {
+TEST(BramlinPrompt, OnlyUpperCaseYAndNCount)
+{
     const double clock = clock_putting_first(1);
     // Caps Lock is on: a plain key gives the capital, Shift or Caps Lock off the small letter.
     BramlinRun run(" 13{Enter}YN{CapsLock}yn{CapsLock}x1{Enter}n", clock);
@@ -244,7 +248,8 @@ TEST(BramlinPrompt, OnlyUpperCaseYAndNCount) {
     EXPECT_EQ(next.drill().deck_position, 2);
 }
 
-TEST(BramlinProblem, FromTheSecondProblemOnResistor1IsStampedFromItsImage) {
+TEST(BramlinProblem, FromTheSecondProblemOnResistor1IsStampedFromItsImage)
+{
     const double clock = clock_putting_first(1);
     BramlinRun first(" ", clock);
     EXPECT_EQ(first.pixel(220, 40), 8);
@@ -258,13 +263,13 @@ TEST(BramlinProblem, FromTheSecondProblemOnResistor1IsStampedFromItsImage) {
     EXPECT_FALSE(second.lettered("45 mA", 150, 6, 1)); // the first problem's labels are gone
 }
 
-TEST(BramlinDeck, AFullCycleOfSixteenThenANewShuffle) {
+TEST(BramlinDeck, AFullCycleOfSixteenThenANewShuffle)
+{
     BramlinRun start(" ");
     std::array<int, 16> first_deck = start.drill().deck;
     std::array<int, 16> sorted = first_deck;
     std::sort(sorted.begin(), sorted.end());
-    for (int k = 1; k <= 16; ++k)
-        EXPECT_EQ(sorted[std::size_t(k - 1)], k);
+    for (int k = 1; k <= 16; ++k) EXPECT_EQ(sorted[std::size_t(k - 1)], k);
 
     std::string keys = " ";
     for (int position = 0; position < 16; ++position)

@@ -20,7 +20,8 @@ constexpr int entry_column = question_column + 42;
 struct TypedRun : DrillRun {
     explicit TypedRun(std::string_view keys, double max_seconds = 3600,
                       AnswerSettings settings = bramlin_answer_settings())
-        : DrillRun(keys, 43200, max_seconds) {
+        : DrillRun(keys, 43200, max_seconds)
+    {
         run([&](Display& display) {
             display.open_screen(0, 0);
             result = AnswerEntry(display, std::move(settings)).ask_typed_answer(ic_question, "13", 12);
@@ -29,7 +30,8 @@ struct TypedRun : DrillRun {
     std::optional<AnswerResult> result;
 
     // Start times of the line waits, one for each entry.
-    std::vector<double> line_waits() const {
+    std::vector<double> line_waits() const
+    {
         std::vector<double> times;
         for (const std::string& event : events())
             if (event.find("\"wait\":\"line\"") != std::string::npos)
@@ -37,7 +39,8 @@ struct TypedRun : DrillRun {
         return times;
     }
     // The notes of the wrong-try tune (sounding parts, rests left out).
-    std::vector<TimedTone> notes() const {
+    std::vector<TimedTone> notes() const
+    {
         std::vector<TimedTone> out;
         for (const TimedTone& tone : sounds(SoundKind::note))
             if (tone.tone.hz > 0) out.push_back(tone);
@@ -45,7 +48,8 @@ struct TypedRun : DrillRun {
     }
 };
 
-TEST(TypedAnswer, CentresTheQuestionAndTakesTheExactTextOnTheFirstTry) {
+TEST(TypedAnswer, CentresTheQuestionAndTakesTheExactTextOnTheFirstTry)
+{
     TypedRun run("13{Enter}");
     ASSERT_TRUE(run.result);
     EXPECT_TRUE(run.result->right);
@@ -58,7 +62,8 @@ TEST(TypedAnswer, CentresTheQuestionAndTakesTheExactTextOnTheFirstTry) {
     EXPECT_TRUE(run.tones().empty());
 }
 
-TEST(TypedAnswer, CentringRoundsHalvesToEven) {
+TEST(TypedAnswer, CentringRoundsHalvesToEven)
+{
     struct Case {
         std::size_t length;
         int column;
@@ -76,7 +81,8 @@ TEST(TypedAnswer, CentringRoundsHalvesToEven) {
     }
 }
 
-TEST(TypedAnswer, TextThatIsNotExactlyTheAnswerIsAWrongTry) {
+TEST(TypedAnswer, TextThatIsNotExactlyTheAnswerIsAWrongTry)
+{
     for (std::string_view wrong : {"13.0", "013", "13.", "", "1.3", "31"}) {
         SCOPED_TRACE(std::string(wrong));
         TypedRun run(std::string(wrong) + "{Enter}13{Enter}");
@@ -90,7 +96,8 @@ TEST(TypedAnswer, TextThatIsNotExactlyTheAnswerIsAWrongTry) {
     }
 }
 
-TEST(TypedAnswer, RefusedCharactersBeepAndStartTheSameTryAgain) {
+TEST(TypedAnswer, RefusedCharactersBeepAndStartTheSameTryAgain)
+{
     for (std::string_view refused : {"-13", "1A", "1 3", " 13", "13,0", "+1"}) {
         SCOPED_TRACE(std::string(refused));
         TypedRun run(std::string(refused) + "{Enter}13{Enter}");
@@ -104,7 +111,8 @@ TEST(TypedAnswer, RefusedCharactersBeepAndStartTheSameTryAgain) {
     }
 }
 
-TEST(TypedAnswer, ThreeWrongTriesShowEachMessageForTwoSecondsThenTheAnswer) {
+TEST(TypedAnswer, ThreeWrongTriesShowEachMessageForTwoSecondsThenTheAnswer)
+{
     const std::string keys = "1{Enter}2{Enter}4{Enter}";
     struct During {
         double at;
@@ -145,7 +153,8 @@ TEST(TypedAnswer, ThreeWrongTriesShowEachMessageForTwoSecondsThenTheAnswer) {
     }
 }
 
-TEST(TypedAnswer, ALongEntryStopsAtColumn75AndIsBlankedWhole) {
+TEST(TypedAnswer, ALongEntryStopsAtColumn75AndIsBlankedWhole)
+{
     // The entry starts in column 60: columns 60 to 75 take 16 characters, the other four beep.
     TypedRun run("12345678901234567890{Enter}13{Enter}");
     ASSERT_TRUE(run.result);
@@ -158,7 +167,8 @@ TEST(TypedAnswer, ALongEntryStopsAtColumn75AndIsBlankedWhole) {
     EXPECT_EQ(refused.text(12, entry_column, 21), "13                   ");
 }
 
-TEST(TypedAnswer, SoundSwitchSilencesBothSoundsOfTheSeriesParallelRow) {
+TEST(TypedAnswer, SoundSwitchSilencesBothSoundsOfTheSeriesParallelRow)
+{
     for (bool sound_on : {true, false}) {
         SCOPED_TRACE(sound_on);
         TypedRun run("9{Enter}13{Enter}", 3600, trelvin_answer_settings(sound_on));
@@ -184,7 +194,8 @@ TEST(TypedAnswer, SoundSwitchSilencesBothSoundsOfTheSeriesParallelRow) {
 // One equation step of the series drill: step 2, on row 15.
 struct KeyRun : DrillRun {
     KeyRun(std::string_view keys, int required, double max_seconds = 3600)
-        : DrillRun(keys, 43200, max_seconds) {
+        : DrillRun(keys, 43200, max_seconds)
+    {
         run([&](Display& display) {
             display.open_screen(0, 0);
             result = AnswerEntry(display, vodrick_answer_settings()).ask_equation_number(2, required, 15);
@@ -193,7 +204,8 @@ struct KeyRun : DrillRun {
     std::optional<AnswerResult> result;
 };
 
-TEST(EquationKey, PromptsAndTakesTheRightKeyOrItsStandIn) {
+TEST(EquationKey, PromptsAndTakesTheRightKeyOrItsStandIn)
+{
     struct Case {
         int required;
         std::string_view key;
@@ -213,7 +225,8 @@ TEST(EquationKey, PromptsAndTakesTheRightKeyOrItsStandIn) {
     }
 }
 
-TEST(EquationKey, ZeroOrANonDigitBeepsAndCostsNoTry) {
+TEST(EquationKey, ZeroOrANonDigitBeepsAndCostsNoTry)
+{
     KeyRun run("0A.-5", 5);
     ASSERT_TRUE(run.result);
     EXPECT_TRUE(run.result->right);
@@ -226,7 +239,8 @@ TEST(EquationKey, ZeroOrANonDigitBeepsAndCostsNoTry) {
     EXPECT_EQ(waiting.text(15, 31, 6), "      "); // the echoed 0 is gone
 }
 
-TEST(EquationKey, ThreeWrongKeysShowTheMessagesInTheEntryRowThenTheNumber) {
+TEST(EquationKey, ThreeWrongKeysShowTheMessagesInTheEntryRowThenTheNumber)
+{
     struct During {
         double at;
         std::string_view message;

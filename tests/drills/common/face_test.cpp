@@ -17,13 +17,15 @@ class FaceTest : public ::testing::Test {
     FaceTest() { display.open_screen(0, 0); }
 
     int pixel(int x, int y) const { return display.page(0)[pixel_index(x, y)]; }
-    std::vector<TimedTone> tones_of(SoundKind kind) const {
+    std::vector<TimedTone> tones_of(SoundKind kind) const
+    {
         std::vector<TimedTone> out;
         for (const TimedTone& tone : backend.tones())
             if (tone.tone.kind == kind) out.push_back(tone);
         return out;
     }
-    double sound_end() const {
+    double sound_end() const
+    {
         const auto& tones = backend.tones();
         return tones.empty() ? 0 : tones.back().start + tones.back().tone.seconds;
     }
@@ -37,7 +39,8 @@ using Points = std::vector<std::pair<int, int>>;
 const Points smile_points{{305, 265}, {320, 277}, {335, 265}};
 const Points frown_points{{335, 275}, {320, 263}, {305, 275}};
 
-TEST_F(FaceTest, HeadIsLightRedInsideAWhiteOutlineWithWhiteEyes) {
+TEST_F(FaceTest, HeadIsLightRedInsideAWhiteOutlineWithWhiteEyes)
+{
     show_face(display, true, sound_on);
     EXPECT_EQ(pixel(280, 260), 15); // left and right of the outline, 40 pixels out
     EXPECT_EQ(pixel(360, 260), 15);
@@ -55,21 +58,21 @@ TEST_F(FaceTest, HeadIsLightRedInsideAWhiteOutlineWithWhiteEyes) {
     }
 }
 
-TEST_F(FaceTest, RightSmilesAndWrongFrowns) {
+TEST_F(FaceTest, RightSmilesAndWrongFrowns)
+{
     for (bool right : {true, false}) {
         SCOPED_TRACE(right ? "right" : "wrong");
         display.open_screen(0, 0);
         show_face(display, right, sound_on);
-        for (auto [x, y] : right ? smile_points : frown_points)
-            EXPECT_EQ(pixel(x, y), 15) << x << "," << y;
+        for (auto [x, y] : right ? smile_points : frown_points) EXPECT_EQ(pixel(x, y), 15) << x << "," << y;
         // The other mouth is not there, and the smile is open at the top, the frown at the bottom.
-        for (auto [x, y] : right ? frown_points : smile_points)
-            EXPECT_EQ(pixel(x, y), 12) << x << "," << y;
+        for (auto [x, y] : right ? frown_points : smile_points) EXPECT_EQ(pixel(x, y), 12) << x << "," << y;
         EXPECT_EQ(pixel(320, right ? 253 : 287), 12);
     }
 }
 
-TEST_F(FaceTest, RightPlaysTheHappyTuneInTheForeground) {
+TEST_F(FaceTest, RightPlaysTheHappyTuneInTheForeground)
+{
     show_face(display, true, sound_on);
     auto notes = tones_of(SoundKind::note);
     ASSERT_FALSE(notes.empty());
@@ -79,7 +82,8 @@ TEST_F(FaceTest, RightPlaysTheHappyTuneInTheForeground) {
     EXPECT_FALSE(display.tune_state().background);
 }
 
-TEST_F(FaceTest, WrongWarblesNinetyTonesInTheBackground) {
+TEST_F(FaceTest, WrongWarblesNinetyTonesInTheBackground)
+{
     show_face(display, false, sound_on);
     auto tones = tones_of(SoundKind::tone);
     ASSERT_EQ(tones.size(), 90u);
@@ -97,7 +101,8 @@ TEST_F(FaceTest, WrongWarblesNinetyTonesInTheBackground) {
     EXPECT_LT(backend.now(), sound_end()); // the program goes on while it sounds
 }
 
-TEST_F(FaceTest, AfterAWarbleTheHappyTunePlaysInTheBackgroundToo) {
+TEST_F(FaceTest, AfterAWarbleTheHappyTunePlaysInTheBackgroundToo)
+{
     warble(display, sound_on);
     double before = backend.now();
     happy_tune(display, sound_on);
@@ -105,15 +110,15 @@ TEST_F(FaceTest, AfterAWarbleTheHappyTunePlaysInTheBackgroundToo) {
     EXPECT_GT(sound_end(), before + 1); // the tune lasts over a second and has not been waited for
 }
 
-TEST_F(FaceTest, SoundOffDrawsTheFaceSilentlyAndKeepsTheForeground) {
+TEST_F(FaceTest, SoundOffDrawsTheFaceSilentlyAndKeepsTheForeground)
+{
     sound_on = false;
     for (bool right : {true, false}) {
         SCOPED_TRACE(right ? "right" : "wrong");
         display.open_screen(0, 0);
         show_face(display, right, sound_on);
         EXPECT_EQ(pixel(320, 240), 12);
-        for (auto [x, y] : right ? smile_points : frown_points)
-            EXPECT_EQ(pixel(x, y), 15) << x << "," << y;
+        for (auto [x, y] : right ? smile_points : frown_points) EXPECT_EQ(pixel(x, y), 15) << x << "," << y;
     }
     happy_tune(display, sound_on);
     warble(display, sound_on);

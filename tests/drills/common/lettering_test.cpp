@@ -13,7 +13,7 @@ namespace drills {
 namespace {
 
 class LetteringTest : public ::testing::Test {
-protected:
+  protected:
     LetteringTest() { display.open_screen(0, 0); }
 
     int pixel(int x, int y) const { return display.page(0)[pixel_index(x, y)]; }
@@ -38,8 +38,7 @@ protected:
     {
         int count = 0;
         for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                count += pixel(x, y) == attribute;
+            for (int x = x1; x <= x2; ++x) count += pixel(x, y) == attribute;
         return count;
     }
 
@@ -51,8 +50,7 @@ TEST_F(LetteringTest, LettersEachCharacterFromItsBitmapAndReturnsThePen)
 {
     EXPECT_EQ(draw_font_text(display, "R1=4.7k", 100, 50, 14), 100 + 7 * 8);
     std::string_view text = "R1=4.7k";
-    for (std::size_t i = 0; i < text.size(); ++i)
-        expect_glyph(text[i], 100 + 8 * int(i), 50, 14, 0);
+    for (std::size_t i = 0; i < text.size(); ++i) expect_glyph(text[i], 100 + 8 * int(i), 50, 14, 0);
     EXPECT_EQ(count_attribute(0, 0, 639, 49, 14), 0);
     EXPECT_EQ(count_attribute(0, 58, 639, 349, 14), 0);
 }
@@ -71,8 +69,7 @@ TEST_F(LetteringTest, RowWithBitZeroLosesItsRightmostDot)
     // '_' is a full bottom row: only its columns 1-7 are lettered.
     ASSERT_EQ(glyph_font['_'][7], 0xFF);
     draw_font_text(display, "__", 200, 100, 9);
-    for (int x = 200; x < 216; ++x)
-        EXPECT_EQ(pixel(x, 107), x == 200 || x == 208 ? 0 : 9) << "x " << x;
+    for (int x = 200; x < 216; ++x) EXPECT_EQ(pixel(x, 107), x == 200 || x == 208 ? 0 : 9) << "x " << x;
 }
 
 TEST_F(LetteringTest, BackgroundShowsBetweenStrokes)
@@ -116,11 +113,11 @@ TEST_F(LetteringListTest, ShiftedListMovesTwoCharacterTextsAmongTheFirstThirteen
         int drawn_at;
     };
     const std::array<Case, 5> cases{{
-        {0, "R1", 30},    // two characters: moved
-        {1, "5", 20},     // one: stays
-        {2, "2.5A", 20},  // four: stays
-        {12, "9V", 30},   // the thirteenth label still moves
-        {13, "R2", 20},   // from the fourteenth on, never
+        {0, "R1", 30},   // two characters: moved
+        {1, "5", 20},    // one: stays
+        {2, "2.5A", 20}, // four: stays
+        {12, "9V", 30},  // the thirteenth label still moves
+        {13, "R2", 20},  // from the fourteenth on, never
     }};
     for (const Case& test : cases) {
         display.clear_screen();

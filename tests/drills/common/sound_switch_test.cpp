@@ -13,7 +13,8 @@ namespace {
 
 struct SwitchedDisplay {
     explicit SwitchedDisplay(std::string_view keys)
-        : backend(HeadlessOptions{43200, parse_key_script(keys), 3600}) {
+        : backend(HeadlessOptions{43200, parse_key_script(keys), 3600})
+    {
         display.open_screen(0, 0);
         install_sound_switch(display, sound_on);
     }
@@ -22,7 +23,8 @@ struct SwitchedDisplay {
     bool sound_on = true;
 };
 
-TEST(SoundSwitch, ToggleFlipsTheFlag) {
+TEST(SoundSwitch, ToggleFlipsTheFlag)
+{
     bool sound_on = true;
     toggle_sound(sound_on);
     EXPECT_FALSE(sound_on);
@@ -30,19 +32,22 @@ TEST(SoundSwitch, ToggleFlipsTheFlag) {
     EXPECT_TRUE(sound_on);
 }
 
-TEST(SoundSwitch, BeforeInstallationF1DoesNothing) {
+TEST(SoundSwitch, BeforeInstallationF1DoesNothing)
+{
     HeadlessBackend backend{HeadlessOptions{43200, parse_key_script("{F1}A"), 3600}};
     Display display{backend};
     EXPECT_EQ(display.wait_key(), 'A');
 }
 
-TEST(SoundSwitch, F1InAKeyWaitFlipsTheSwitchAndTheWaitGoesOn) {
+TEST(SoundSwitch, F1InAKeyWaitFlipsTheSwitchAndTheWaitGoesOn)
+{
     SwitchedDisplay run("{F1}7");
     EXPECT_EQ(run.display.wait_key(), '7');
     EXPECT_FALSE(run.sound_on);
 }
 
-TEST(SoundSwitch, F1TwiceLeavesTheSwitchAsItWasWithNothingShownOrHeard) {
+TEST(SoundSwitch, F1TwiceLeavesTheSwitchAsItWasWithNothingShownOrHeard)
+{
     SwitchedDisplay run("{F1}{F1}7");
     run.display.print_text("SCREEN");
     Page before = run.display.page(0);
@@ -52,14 +57,16 @@ TEST(SoundSwitch, F1TwiceLeavesTheSwitchAsItWasWithNothingShownOrHeard) {
     EXPECT_TRUE(run.backend.tones().empty());
 }
 
-TEST(SoundSwitch, F1DuringALineInputKeepsTheTypedCharacters) {
+TEST(SoundSwitch, F1DuringALineInputKeepsTheTypedCharacters)
+{
     SwitchedDisplay run("12{F1}.5{Enter}");
     run.display.move_cursor(16, 20);
     EXPECT_EQ(run.display.read_line(" "), "12.5");
     EXPECT_FALSE(run.sound_on);
 }
 
-TEST(SoundSwitch, F1DuringAPauseOrATuneFlipsTheSwitchWithoutEndingIt) {
+TEST(SoundSwitch, F1DuringAPauseOrATuneFlipsTheSwitchWithoutEndingIt)
+{
     SwitchedDisplay run("{Wait 0.5}{F1}");
     run.display.pause_seconds(2);
     EXPECT_FALSE(run.sound_on);

@@ -8,18 +8,20 @@
 namespace drills::testing {
 namespace {
 
-std::string padded(std::string text, int length) {
+std::string padded(std::string text, int length)
+{
     return text + std::string(std::size_t(length) - text.size(), ' ');
 }
 
-int sounding(const std::vector<TimedTone>& notes) {
+int sounding(const std::vector<TimedTone>& notes)
+{
     int count = 0;
-    for (const TimedTone& note : notes)
-        count += note.tone.hz > 0;
+    for (const TimedTone& note : notes) count += note.tone.hz > 0;
     return count;
 }
 
-TEST(HalvaneStartUp, ShowsTheInstructionsUntilAKeyThenClearsThem) {
+TEST(HalvaneStartUp, ShowsTheInstructionsUntilAKeyThenClearsThem)
+{
     HalvaneRun run("");
     ASSERT_EQ(run.ending, "waiting for a key");
     EXPECT_EQ(run.text(14, 10, 19), "HOW TO USE PROGRAM:");
@@ -34,13 +36,13 @@ TEST(HalvaneStartUp, ShowsTheInstructionsUntilAKeyThenClearsThem) {
 
     HalvaneRun on("x");
     ASSERT_EQ(on.ending, "waiting for a line");
-    for (int row : {17, 20, 21})
-        EXPECT_EQ(on.text(row, 1, 80), std::string(80, ' ')) << row;
+    for (int row : {17, 20, 21}) EXPECT_EQ(on.text(row, 1, 80), std::string(80, ' ')) << row;
     for (int row : {14, 15}) // left of the range label's box
         EXPECT_EQ(on.text(row, 1, 28), std::string(28, ' ')) << row;
 }
 
-TEST(HalvaneProblem, LabelsEachRangeInItsWhiteBoxAndAsksForItsPlaces) {
+TEST(HalvaneProblem, LabelsEachRangeInItsWhiteBoxAndAsksForItsPlaces)
+{
     struct Range {
         int range_no;
         const char* label;
@@ -71,7 +73,8 @@ TEST(HalvaneProblem, LabelsEachRangeInItsWhiteBoxAndAsksForItsPlaces) {
     }
 }
 
-TEST(HalvaneProblem, RefusesAnyCharacterButDigitsAndPointsAndBlanksTheWholeLine) {
+TEST(HalvaneProblem, RefusesAnyCharacterButDigitsAndPointsAndBlanksTheWholeLine)
+{
     for (const char* entry : {"-1", "1 2", "2a", ",5", "12345678901234-", "1e2"}) {
         SCOPED_TRACE(entry);
         HalvaneRun run(std::string("x") + entry + "{Enter}", clock_for({{3, 300}}));
@@ -88,7 +91,8 @@ TEST(HalvaneProblem, RefusesAnyCharacterButDigitsAndPointsAndBlanksTheWholeLine)
     EXPECT_EQ(run.text(16, 64, 3), "25 ");
 }
 
-TEST(HalvaneProblem, KeepsTheEntryInsideTheClearedArea) {
+TEST(HalvaneProblem, KeepsTheEntryInsideTheClearedArea)
+{
     // Sixteen digits: the sixteenth would pass column 78, so it beeps and is not taken.
     HalvaneRun run("x1234567890123456", clock_for({{3, 300}}));
     ASSERT_EQ(run.ending, "waiting for a line");
@@ -96,7 +100,8 @@ TEST(HalvaneProblem, KeepsTheEntryInsideTheClearedArea) {
     EXPECT_EQ(run.beeps(), 1);
 }
 
-TEST(HalvaneFeedback, RightSmilesWithTheTuneAndWrongFrownsWithTheWarble) {
+TEST(HalvaneFeedback, RightSmilesWithTheTuneAndWrongFrownsWithTheWarble)
+{
     double clock = clock_for({{3, 300}});
     HalvaneRun right("x25{Enter}", clock);
     EXPECT_TRUE(right.smiled());
@@ -115,7 +120,8 @@ TEST(HalvaneFeedback, RightSmilesWithTheTuneAndWrongFrownsWithTheWarble) {
     EXPECT_EQ(wrong.ink(23, 1, 80), std::set<int>{10});
 }
 
-TEST(HalvaneFeedback, F1DuringTheEntryTurnsTheSoundOffAndKeepsTheTypedDigits) {
+TEST(HalvaneFeedback, F1DuringTheEntryTurnsTheSoundOffAndKeepsTheTypedDigits)
+{
     double clock = clock_for({{3, 300}});
     HalvaneRun off("x2{F1}5{Enter}", clock);
     ASSERT_EQ(off.ending, "waiting for a key");
@@ -136,7 +142,8 @@ TEST(HalvaneFeedback, F1DuringTheEntryTurnsTheSoundOffAndKeepsTheTypedDigits) {
     EXPECT_EQ(beep.beeps(), 1);
 }
 
-TEST(HalvaneFeedback, F1DuringTheTuneLetsItEndAndSilencesTheNextProblem) {
+TEST(HalvaneFeedback, F1DuringTheTuneLetsItEndAndSilencesTheNextProblem)
+{
     // Half a second into the happy tune the sound goes off: the tune plays on to its end, the
     // F1 is no key for the continue prompt, and the next wrong answer frowns in silence.
     HalvaneRun run("x25{Enter}{Wait 0.5}{F1}199999{Enter}", clock_for({{3, 300}, {1}}));
@@ -149,7 +156,8 @@ TEST(HalvaneFeedback, F1DuringTheTuneLetsItEndAndSilencesTheNextProblem) {
     EXPECT_TRUE(run.sounds(SoundKind::tone).empty());
 }
 
-TEST(HalvaneContinue, RefusesOtherKeysThenRestoresTheCleanFaceForTheNextProblem) {
+TEST(HalvaneContinue, RefusesOtherKeysThenRestoresTheCleanFaceForTheNextProblem)
+{
     double clock = clock_for({{3, 300}, {8}});
     HalvaneRun first("x25{Enter}", clock);
     HalvaneRun refused("x25{Enter}x03 ", clock);
@@ -178,11 +186,11 @@ TEST(HalvaneContinue, RefusesOtherKeysThenRestoresTheCleanFaceForTheNextProblem)
             ASSERT_EQ(next.display().page(1)[pixel_index(x, y)], 0) << x << "," << y;
 }
 
-TEST(HalvaneContinue, TwoClearsTheScreenAndEnds) {
+TEST(HalvaneContinue, TwoClearsTheScreenAndEnds)
+{
     HalvaneRun run("x1{Enter}2");
     EXPECT_EQ(run.ending, "ended");
-    for (std::uint8_t attribute : run.page())
-        ASSERT_EQ(attribute, 0);
+    for (std::uint8_t attribute : run.page()) ASSERT_EQ(attribute, 0);
 }
 
 } // namespace

@@ -25,7 +25,8 @@ struct Problem {
 
 // The first clock of the day (in steps of 1/16 s) whose random seed gives these problems in
 // order: the range is picked before each pointer position.
-inline double clock_for(std::vector<Problem> problems) {
+inline double clock_for(std::vector<Problem> problems)
+{
     for (int step = 0; step < 86400 * 16; ++step) {
         double clock = step / 16.0;
         Random random;
@@ -48,14 +49,16 @@ inline double clock_for(std::vector<Problem> problems) {
 class HalvaneRun : public DrillRun {
   public:
     explicit HalvaneRun(std::string_view keys, double clock = 43200)
-        : DrillRun(keys, clock), m_drill(display()) {
+        : DrillRun(keys, clock), m_drill(display())
+    {
         run([this](Display&) { m_drill.run(); });
     }
 
     const Halvane& drill() const { return m_drill; }
 
     // The attributes other than the background in the text cells from row, column on.
-    std::set<int> ink(int row, int column, int length) const {
+    std::set<int> ink(int row, int column, int length) const
+    {
         std::set<int> found;
         for (int x = (column - 1) * cell_width; x < (column - 1 + length) * cell_width; ++x)
             for (int y = (row - 1) * cell_height; y < row * cell_height; ++y)
@@ -65,7 +68,8 @@ class HalvaneRun : public DrillRun {
 
     // The text lettered from the 8 x 8 font in one attribute with its first cell at (x, y):
     // each cell is matched against the glyphs, "?" where none fits.
-    std::string lettered(int x, int y, int length, int attribute) const {
+    std::string lettered(int x, int y, int length, int attribute) const
+    {
         std::string text;
         for (int cell = 0; cell < length; ++cell, x += 8) {
             char found = '?';

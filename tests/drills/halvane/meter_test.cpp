@@ -12,7 +12,8 @@ struct TickRow {
     int count, first_x, spacing, top_y, bottom_y;
 };
 
-TEST(HalvaneFace, TicksStandOnTheirScalesInWhite) {
+TEST(HalvaneFace, TicksStandOnTheirScalesInWhite)
+{
     HalvaneRun run("");
     ASSERT_EQ(run.ending, "waiting for a key");
     const TickRow rows[] = {
@@ -24,8 +25,7 @@ TEST(HalvaneFace, TicksStandOnTheirScalesInWhite) {
         for (int i = 0; i < row.count; ++i) {
             int x = row.first_x + row.spacing * i;
             SCOPED_TRACE(std::string(row.name) + " tick at x " + std::to_string(x));
-            for (int y = row.top_y; y <= row.bottom_y; ++y)
-                ASSERT_EQ(run.pixel(x, y), 15) << y;
+            for (int y = row.top_y; y <= row.bottom_y; ++y) ASSERT_EQ(run.pixel(x, y), 15) << y;
         }
     // Short ticks end where they should: nothing above them, nothing between them.
     EXPECT_EQ(run.pixel(32, 74), 0);
@@ -45,7 +45,8 @@ TEST(HalvaneFace, TicksStandOnTheirScalesInWhite) {
     EXPECT_EQ(run.ink(2, 35, 12), std::set<int>{15});
 }
 
-TEST(HalvaneFace, NumbersAreLetteredInYellowOverTheirLongTicks) {
+TEST(HalvaneFace, NumbersAreLetteredInYellowOverTheirLongTicks)
+{
     HalvaneRun run("");
     struct Number {
         const char* text;
@@ -73,7 +74,8 @@ TEST(HalvaneFace, NumbersAreLetteredInYellowOverTheirLongTicks) {
     }
 }
 
-TEST(HalvanePointer, TipSitsOnThePositionAndTheShaftCrossesTheLowerScale) {
+TEST(HalvanePointer, TipSitsOnThePositionAndTheShaftCrossesTheLowerScale)
+{
     for (int p : {0, 300, 600}) {
         SCOPED_TRACE("pointer at " + std::to_string(p));
         HalvaneRun run("x", clock_for({{3, p}}));
@@ -102,19 +104,17 @@ TEST(HalvanePointer, TipSitsOnThePositionAndTheShaftCrossesTheLowerScale) {
     // At both ends the shaft's right half runs down a long tick: 10 or 15 is 15 all the way.
     for (int p : {0, 600}) {
         HalvaneRun run("x", clock_for({{3, p}}));
-        for (int y = 125; y <= 165; ++y)
-            ASSERT_EQ(run.pixel(20 + p, y), 15) << p << "," << y;
+        for (int y = 125; y <= 165; ++y) ASSERT_EQ(run.pixel(20 + p, y), 15) << p << "," << y;
         EXPECT_EQ(run.pixel(19 + p, 140), 10);
     }
 }
 
-TEST(HalvanePointer, LeavesTheFaceAroundItUnchanged) {
+TEST(HalvanePointer, LeavesTheFaceAroundItUnchanged)
+{
     // The block's black parts cover short ticks beside the shaft and the upper line above it.
     HalvaneRun run("x", clock_for({{3, 0}}));
-    for (int y = 150; y <= 165; ++y)
-        ASSERT_EQ(run.pixel(28, y), 15) << y;
-    for (int x = 20; x <= 30; ++x)
-        ASSERT_EQ(run.pixel(x, 90), 15) << x;
+    for (int y = 150; y <= 165; ++y) ASSERT_EQ(run.pixel(28, y), 15) << y;
+    for (int x = 20; x <= 30; ++x) ASSERT_EQ(run.pixel(x, 90), 15) << x;
     EXPECT_EQ(run.pixel(25, 130), 0);
 }
 

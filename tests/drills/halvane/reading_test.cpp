@@ -20,7 +20,8 @@ struct Case {
     std::vector<const char*> right, wrong;
 };
 
-TEST(HalvaneReading, AnswersAtTheEndsOfTheToleranceCountRightAndJustBeyondWrong) {
+TEST(HalvaneReading, AnswersAtTheEndsOfTheToleranceCountRightAndJustBeyondWrong)
+{
     const Case cases[] = {
         {5, 1, 3, 3, " 3  VOLTS", {"0", "6", "3"}, {"7", "6.01"}},                           // 1500 V
         {8, 599, 499, 1, " 499.2  VOLTS", {"498", "500", "499.2"}, {"497", "501", "500.1"}}, // 500 V
@@ -61,7 +62,8 @@ TEST(HalvaneReading, AnswersAtTheEndsOfTheToleranceCountRightAndJustBeyondWrong)
     }
 }
 
-TEST(HalvaneReading, TheToleranceBelongsToTheRangeNotToTheProblemBefore) {
+TEST(HalvaneReading, TheToleranceBelongsToTheRangeNotToTheProblemBefore)
+{
     // A 1500 V problem (T = 3) first, then the .05 V range: 3 V away is still far off.
     double clock = clock_for({{5, -1}, {1, 500}});
     HalvaneRun wide("x0{Enter}1.043{Enter}", clock);
@@ -72,7 +74,8 @@ TEST(HalvaneReading, TheToleranceBelongsToTheRangeNotToTheProblemBefore) {
     EXPECT_TRUE(near.smiled());
 }
 
-TEST(HalvaneReading, OneToleranceAwayCountsRightOnEveryRangeAndPosition) {
+TEST(HalvaneReading, OneToleranceAwayCountsRightOnEveryRangeAndPosition)
+{
     using namespace halvane;
     const RangeTable table = read_range_table(range_table_text);
     for (int range_no = 1; range_no <= range_count; ++range_no) {
@@ -103,7 +106,8 @@ TEST(HalvaneReading, OneToleranceAwayCountsRightOnEveryRangeAndPosition) {
     }
 }
 
-TEST(HalvaneReading, TheRangeTableReadsAsTenPairs) {
+TEST(HalvaneReading, TheRangeTableReadsAsTenPairs)
+{
     using namespace halvane;
     const RangeTable table = read_range_table(range_table_text);
     const float full_scales[] = {.05f, 1.5f, 50, .15f, 1500, 5, 15, 500, 150, .5f};

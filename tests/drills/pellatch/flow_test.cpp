@@ -55,12 +55,12 @@ TEST(PellatchStartUp, DrawsTheTitlePanelWithNumberedSwatches)
 TEST(PellatchStartUp, DrawsTheSampleResistorLeaderLinesAndLabels)
 {
     PellatchRun run("");
-    EXPECT_EQ(run.pixel(230, 85), 9);   // body
+    EXPECT_EQ(run.pixel(230, 85), 9); // body
     EXPECT_EQ(run.pixel(400, 100), 9);
-    EXPECT_EQ(run.pixel(245, 90), 5);   // yellow, violet, red: 4700
+    EXPECT_EQ(run.pixel(245, 90), 5); // yellow, violet, red: 4700
     EXPECT_EQ(run.pixel(275, 90), 8);
     EXPECT_EQ(run.pixel(305, 90), 3);
-    EXPECT_EQ(run.pixel(185, 90), 15);  // leads
+    EXPECT_EQ(run.pixel(185, 90), 15); // leads
     EXPECT_EQ(run.pixel(445, 90), 15);
     EXPECT_EQ(run.pixel(184, 90), 11);
     EXPECT_EQ(run.pixel(446, 90), 11);
@@ -95,8 +95,7 @@ TEST(PellatchMenu, PrintsChoicesInPromptAndTextColours)
     auto attributes_in_cell = [&run](int row, int column) {
         std::array<bool, 16> seen{};
         for (int y = (row - 1) * 14; y < row * 14; ++y)
-            for (int x = (column - 1) * 8; x < column * 8; ++x)
-                seen[run.pixel(x, y)] = true;
+            for (int x = (column - 1) * 8; x < column * 8; ++x) seen[run.pixel(x, y)] = true;
         return seen;
     };
     EXPECT_TRUE(attributes_in_cell(11, 22)[3]);

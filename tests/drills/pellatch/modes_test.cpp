@@ -41,9 +41,9 @@ TEST(PellatchModeOne, ShowsThePromptAndTheResistorToRead)
     PellatchRun run("1");
     EXPECT_EQ(run.ending, "waiting for a line");
     EXPECT_EQ(run.text(11, 11, 46), "TYPE IN RESISTANCE VALUE IN OHMS, PRESS ENTER ");
-    EXPECT_EQ(run.pixel(230, 185), 11);  // body
+    EXPECT_EQ(run.pixel(230, 185), 11); // body
     EXPECT_EQ(run.pixel(405, 200), 11);
-    EXPECT_EQ(run.pixel(185, 190), 15);  // leads
+    EXPECT_EQ(run.pixel(185, 190), 15); // leads
     EXPECT_EQ(run.pixel(445, 190), 15);
     EXPECT_EQ(run.mode_1_resistance(), run.drill().R);
     EXPECT_TRUE(standard_resistance(run.mode_1_resistance()));
@@ -65,8 +65,7 @@ TEST(PellatchModeOne, RightAnswerPlaysTheHappyTune)
         EXPECT_EQ(run.text(18, 20, 40), "PRESS 1 TO CONTINUE ---- PRESS 2 TO QUIT");
         auto pitches = note_pitches(run.sounds(SoundKind::note));
         ASSERT_EQ(pitches.size(), 6u);
-        for (std::size_t i = 0; i < 6; ++i)
-            EXPECT_NEAR(pitches[i], happy_pitches(1)[i], 0.01) << i;
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(pitches[i], happy_pitches(1)[i], 0.01) << i;
     }
 }
 

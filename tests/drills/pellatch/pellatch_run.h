@@ -14,7 +14,8 @@ namespace drills::testing {
 class PellatchRun : public DrillRun {
   public:
     explicit PellatchRun(std::string_view keys, double clock = 43200)
-        : DrillRun(keys, clock), m_drill(display()) {
+        : DrillRun(keys, clock), m_drill(display())
+    {
         run([this](Display&) { m_drill.run(); });
     }
 
@@ -26,13 +27,15 @@ class PellatchRun : public DrillRun {
     long mode_2_resistor_value() const { return bands_value(210); }
 
     // The resistance printed after "R =" in mode 2 (row 11, column 5).
-    long mode_2_resistance() const {
+    long mode_2_resistance() const
+    {
         std::string line = text(11, 5, 20);
         return std::stol(line.substr(3));
     }
 
   private:
-    long bands_value(int y) const {
+    long bands_value(int y) const
+    {
         int digit_1 = pixel(245, y) - 1, digit_2 = pixel(275, y) - 1, multiplier = pixel(305, y) - 1;
         return long((digit_1 * 10 + digit_2) * std::pow(10, multiplier));
     }
@@ -41,7 +44,8 @@ class PellatchRun : public DrillRun {
 };
 
 // The three colour-code keys of a resistance: two digits and the count of zeros after them.
-inline std::string colour_keys(long resistance) {
+inline std::string colour_keys(long resistance)
+{
     std::string digits = std::to_string(resistance);
     return digits.substr(0, 2) + std::to_string(digits.size() - 2);
 }

@@ -7,7 +7,8 @@
 namespace drills::testing {
 namespace {
 
-TEST(ValueEntry, EquivalentFormsAreRightAndNearMissesWrong) {
+TEST(ValueEntry, EquivalentFormsAreRightAndNearMissesWrong)
+{
     const std::string to_first = keys_to_problem(1); // expects 0.15
     struct Case {
         std::string_view entry;
@@ -28,7 +29,8 @@ TEST(ValueEntry, EquivalentFormsAreRightAndNearMissesWrong) {
     }
 }
 
-TEST(ValueEntry, LargeValuesCompareExactlyAsSingles) {
+TEST(ValueEntry, LargeValuesCompareExactlyAsSingles)
+{
     const std::string to_third = keys_to_problem(3); // expects 2.5E7
     for (std::string_view entry : {"2.5E7", "25E6", "25000000", "25000001"}) {
         SCOPED_TRACE(std::string(entry));
@@ -42,7 +44,8 @@ TEST(ValueEntry, LargeValuesCompareExactlyAsSingles) {
     }
 }
 
-TEST(ValueEntry, RefusedLinesBeepBlankAndAskAgainAtNoCost) {
+TEST(ValueEntry, RefusedLinesBeepBlankAndAskAgainAtNoCost)
+{
     const std::string to_first = keys_to_problem(1);
     // As typed: "6E+4", a unit letter, Shift+E giving a lower-case e, a blank, a comma.
     for (std::string_view keys : {"6e+4", "60k", "15MA", "15E-2", "1 5", "0,15"}) {
@@ -61,7 +64,8 @@ TEST(ValueEntry, RefusedLinesBeepBlankAndAskAgainAtNoCost) {
     }
 }
 
-TEST(ValueEntry, ALongRefusedLineIsBlankedInFull) {
+TEST(ValueEntry, ALongRefusedLineIsBlankedInFull)
+{
     // The E prompt puts the entry at column 61; a refused line of 14 characters reaches column 74.
     const std::string to_second = keys_to_problem(2);
     QuastorRun run(to_second + "1234567890123k{Enter}");
@@ -73,7 +77,8 @@ TEST(ValueEntry, ALongRefusedLineIsBlankedInFull) {
     EXPECT_TRUE(again.smiling());
 }
 
-TEST(ValueEntry, TheEntryStopsInsideTheWorkArea) {
+TEST(ValueEntry, TheEntryStopsInsideTheWorkArea)
+{
     // Entry from column 60: fifteen characters reach column 74, so that the caret after a full
     // entry, in column 75, stays inside the frame too.
     const std::string to_first = keys_to_problem(1);
@@ -83,8 +88,7 @@ TEST(ValueEntry, TheEntryStopsInsideTheWorkArea) {
     EXPECT_EQ(run.beeps(), 7);
     QuastorRun untouched(to_first);
     for (int y = 15 * 14; y < 16 * 14; ++y) // columns 76 to 80: the frame and the band as drawn
-        for (int x = 600; x < 640; ++x)
-            ASSERT_EQ(run.pixel(x, y), untouched.pixel(x, y)) << x << "," << y;
+        for (int x = 600; x < 640; ++x) ASSERT_EQ(run.pixel(x, y), untouched.pixel(x, y)) << x << "," << y;
     EXPECT_EQ(run.pixel(606, 215), 8);
     EXPECT_EQ(run.pixel(608, 215), 8);
     QuastorRun taken(to_first + "0.15000000000000000000{Enter}");
@@ -96,10 +100,13 @@ TEST(ValueEntry, TheEntryStopsInsideTheWorkArea) {
 class CaretWatch final : public Backend {
   public:
     explicit CaretWatch(std::string_view keys)
-        : m_headless(HeadlessOptions{43200, parse_key_script(keys), 3600}) {}
+        : m_headless(HeadlessOptions{43200, parse_key_script(keys), 3600})
+    {
+    }
 
     void present(const Frame& frame) override { m_headless.present(frame); }
-    std::optional<KeyEvent> wait_event(double deadline, WaitKind why) override {
+    std::optional<KeyEvent> wait_event(double deadline, WaitKind why) override
+    {
         return m_headless.wait_event(deadline, why);
     }
     double now() override { return m_headless.now(); }
@@ -107,7 +114,8 @@ class CaretWatch final : public Backend {
     void queue_tone(const Tone& tone) override { m_headless.queue_tone(tone); }
     double sound_pending() override { return m_headless.sound_pending(); }
     void input_wait_started(WaitKind why) override { m_headless.input_wait_started(why); }
-    void set_caret(std::optional<Caret> caret) override {
+    void set_caret(std::optional<Caret> caret) override
+    {
         if (caret) rightmost_column = std::max(rightmost_column, caret->column);
     }
 
@@ -117,7 +125,8 @@ class CaretWatch final : public Backend {
     HeadlessBackend m_headless;
 };
 
-TEST(ValueEntry, TheCaretOfAFullEntryStaysInsideTheWorkArea) {
+TEST(ValueEntry, TheCaretOfAFullEntryStaysInsideTheWorkArea)
+{
     for (int problem : {1, 2}) { // the entry from column 60, and from 61 after the E prompt
         SCOPED_TRACE(problem);
         CaretWatch watch(keys_to_problem(problem) + "12345678901234567890");

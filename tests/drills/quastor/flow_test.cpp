@@ -12,16 +12,16 @@ namespace {
 
 // The order a cycle gets from the generator: ascending, then each position swapped with a
 // random one of all fourteen.
-std::array<int, 14> shuffled(Random& random) {
+std::array<int, 14> shuffled(Random& random)
+{
     std::array<int, 14> order{};
-    for (int j = 0; j < 14; ++j)
-        order[j] = j + 1;
-    for (int j = 0; j < 14; ++j)
-        std::swap(order[j], order[int(std::floor(random.next_unit() * 14))]);
+    for (int j = 0; j < 14; ++j) order[j] = j + 1;
+    for (int j = 0; j < 14; ++j) std::swap(order[j], order[int(std::floor(random.next_unit() * 14))]);
     return order;
 }
 
-TEST(QuastorStartUp, SetsThePaletteAndCapsLock) {
+TEST(QuastorStartUp, SetsThePaletteAndCapsLock)
+{
     QuastorRun run("");
     EXPECT_EQ(run.ending, "waiting for a key");
     constexpr Palette expected{63, 50, 44, 57, 36, 46, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -29,7 +29,8 @@ TEST(QuastorStartUp, SetsThePaletteAndCapsLock) {
     EXPECT_TRUE(run.display().caps_lock());
 }
 
-TEST(QuastorStartUp, DrawsTheBannerWithItsThreeFormulas) {
+TEST(QuastorStartUp, DrawsTheBannerWithItsThreeFormulas)
+{
     QuastorRun run("");
     EXPECT_EQ(run.pixel(4, 3), 5); // the outer box and the band inside it
     EXPECT_EQ(run.pixel(3, 3), 0);
@@ -66,7 +67,8 @@ TEST(QuastorStartUp, DrawsTheBannerWithItsThreeFormulas) {
     EXPECT_EQ(run.ink_attribute(5, 8), 8);
 }
 
-TEST(QuastorStartUp, PrintsTheInstructions) {
+TEST(QuastorStartUp, PrintsTheInstructions)
+{
     QuastorRun run("");
     EXPECT_EQ(run.text(8, 7, 66), "1. FOR THE FOLLOWING PROBLEMS, YOU MAY ENTER NUMBERS IN DECIMAL OR");
     EXPECT_EQ(run.text(9, 7, 14), "EXPONENT FORM.");
@@ -79,7 +81,8 @@ TEST(QuastorStartUp, PrintsTheInstructions) {
     EXPECT_EQ(run.ink_attribute(17, 28), 2);
 }
 
-TEST(QuastorStartUp, AnyKeyButF1LeavesTheInstructions) {
+TEST(QuastorStartUp, AnyKeyButF1LeavesTheInstructions)
+{
     QuastorRun f1("{F1}");
     EXPECT_EQ(f1.ending, "waiting for a key");
     EXPECT_FALSE(f1.drill().sound_on);
@@ -96,7 +99,8 @@ TEST(QuastorStartUp, AnyKeyButF1LeavesTheInstructions) {
     }
 }
 
-TEST(QuastorCycle, ShufflesWithTheClockSeededGeneratorAndAgainAfterTheFourteenth) {
+TEST(QuastorCycle, ShufflesWithTheClockSeededGeneratorAndAgainAfterTheFourteenth)
+{
     for (double clock : {43200.0, 3600.0}) {
         SCOPED_TRACE(clock);
         Random random;
@@ -106,8 +110,7 @@ TEST(QuastorCycle, ShufflesWithTheClockSeededGeneratorAndAgainAfterTheFourteenth
         QuastorRun run("x", clock);
         EXPECT_EQ(run.drill().problem_order, first);
         std::string keys = "x";
-        for (int number : first)
-            keys += typed(right_entries[number - 1]) + "{Enter}1";
+        for (int number : first) keys += typed(right_entries[number - 1]) + "{Enter}1";
         QuastorRun next(keys, clock);
         EXPECT_EQ(next.ending, "waiting for a line");
         EXPECT_EQ(next.drill().problem_order, second);
@@ -116,13 +119,13 @@ TEST(QuastorCycle, ShufflesWithTheClockSeededGeneratorAndAgainAfterTheFourteenth
         EXPECT_EQ(next.text(8, 7, 20), QuastorRun(keys_to_problem(second[0], clock), clock).text(8, 7, 20));
         for (auto order : {first, second}) {
             std::sort(order.begin(), order.end());
-            for (int j = 0; j < 14; ++j)
-                EXPECT_EQ(order[j], j + 1);
+            for (int j = 0; j < 14; ++j) EXPECT_EQ(order[j], j + 1);
         }
     }
 }
 
-TEST(QuastorCycle, TheWorkAreaIsBlankBeforeEachNewProblem) {
+TEST(QuastorCycle, TheWorkAreaIsBlankBeforeEachNewProblem)
+{
     // A refused long line, a wrong answer with its face and prompt: all gone for the next problem.
     QuastorRun first("x");
     int second_problem = first.drill().problem_order[1];
@@ -130,12 +133,12 @@ TEST(QuastorCycle, TheWorkAreaIsBlankBeforeEachNewProblem) {
     ASSERT_EQ(run.problem(), second_problem);
     QuastorRun fresh(keys_to_problem(second_problem));
     for (int y = 85; y <= 315; ++y)
-        for (int x = 35; x <= 605; ++x)
-            ASSERT_EQ(run.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
+        for (int x = 35; x <= 605; ++x) ASSERT_EQ(run.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
     EXPECT_EQ(run.pixel(320, 240), 0);
 }
 
-TEST(QuastorContinue, RefusedKeysBeepAndChangeNothing) {
+TEST(QuastorContinue, RefusedKeysBeepAndChangeNothing)
+{
     const std::string answered = "x{Enter}";
     QuastorRun plain(answered);
     ASSERT_EQ(plain.ending, "waiting for a key");
@@ -152,7 +155,8 @@ TEST(QuastorContinue, RefusedKeysBeepAndChangeNothing) {
     EXPECT_EQ(on.drill().cycle_position, 2);
 }
 
-TEST(QuastorContinue, TwoRestoresThePaletteClearsTheScreenAndEnds) {
+TEST(QuastorContinue, TwoRestoresThePaletteClearsTheScreenAndEnds)
+{
     QuastorRun run("x{Enter}2");
     EXPECT_EQ(run.ending, "ended");
     EXPECT_EQ(run.display().palette(), default_palette);

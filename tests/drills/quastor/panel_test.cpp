@@ -42,13 +42,15 @@ const PanelCase panel_cases[] = {
     {14, "THE POWER", resistance_line, "    240   ", "    I     ", 14, 39, " 100 ", " = 2.4Ω"},
 };
 
-void PrintTo(const PanelCase& c, std::ostream* out) {
+void PrintTo(const PanelCase& c, std::ostream* out)
+{
     *out << "problem " << c.problem;
 }
 
 class PanelTest : public ::testing::TestWithParam<PanelCase> {};
 
-TEST_P(PanelTest, ShowsTheFormulaThenRevealsTheValueAndResult) {
+TEST_P(PanelTest, ShowsTheFormulaThenRevealsTheValueAndResult)
+{
     const PanelCase& c = GetParam();
     const std::string to_problem = keys_to_problem(c.problem);
     const bool product = c.reveal_row == 13;
@@ -102,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(EveryProblem, PanelTest, ::testing::ValuesIn(panel_case
 
 // The product layout's colours: the given factor stays in the formula's colour, the revealed
 // value and the result are dark grey.
-TEST(PanelColours, ProductRevealsTheValueInTextColour) {
+TEST(PanelColours, ProductRevealsTheValueInTextColour)
+{
     QuastorRun first(keys_to_problem(1) + ".15{Enter}");
     EXPECT_EQ(first.ink_attribute(13, 38), 8); // the "15" of " .15 "
     EXPECT_EQ(first.ink_attribute(13, 44), 2); // the given 4
@@ -118,7 +121,8 @@ TEST(PanelColours, ProductRevealsTheValueInTextColour) {
 }
 
 // Problem texts are shown in full, a quote character and the changed current of problem 14 included.
-TEST(PanelTexts, LongLinesStandAsWritten) {
+TEST(PanelTexts, LongLinesStandAsWritten)
+{
     QuastorRun third(keys_to_problem(3));
     EXPECT_EQ(third.text(9, 7, 69),
               "IF THE INSULATION RESISTANCE IS 25MΩ, HOW MUCH CURRENT IS\"LEAKING\"?  ");

@@ -18,7 +18,8 @@ namespace drills::testing {
 class QuastorRun : public DrillRun {
   public:
     explicit QuastorRun(std::string_view keys, double clock = 43200)
-        : DrillRun(keys, clock), m_drill(display()) {
+        : DrillRun(keys, clock), m_drill(display())
+    {
         run([this](Display&) { m_drill.run(); });
     }
 
@@ -31,13 +32,14 @@ class QuastorRun : public DrillRun {
 
     // When the last sound ends, and when the drill last began to wait for a key, in seconds
     // from the start of the run.
-    double sound_end() const {
+    double sound_end() const
+    {
         double end = 0;
-        for (const TimedTone& tone : tones())
-            end = std::max(end, tone.start + tone.tone.seconds);
+        for (const TimedTone& tone : tones()) end = std::max(end, tone.start + tone.tone.seconds);
         return end;
     }
-    double last_key_wait() const {
+    double last_key_wait() const
+    {
         double last = -1;
         for (const std::string& event : events())
             if (event.find("\"wait\":\"key\"") != std::string::npos)
@@ -50,7 +52,8 @@ class QuastorRun : public DrillRun {
 };
 
 // Characters in a UTF-8 text, as the screen shows them one to a cell.
-inline int length(std::string_view utf8) {
+inline int length(std::string_view utf8)
+{
     int count = 0;
     for (char byte : utf8)
         if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
@@ -59,7 +62,8 @@ inline int length(std::string_view utf8) {
 
 // The keys that make text arrive as written while the drill holds Caps Lock on: letters are
 // typed with their case swapped, so "15E-2" is typed "15e-2".
-inline std::string typed(std::string_view text) {
+inline std::string typed(std::string_view text)
+{
     std::string keys(text);
     for (char& key : keys) {
         unsigned char code = static_cast<unsigned char>(key);
@@ -75,7 +79,8 @@ inline constexpr std::array<std::string_view, 14> right_entries{
 
 // The keys from the start of a run with the given clock to the entry of a problem: past the
 // instructions, then a right answer and "1" for each problem before it.
-inline std::string keys_to_problem(int problem, double clock = 43200) {
+inline std::string keys_to_problem(int problem, double clock = 43200)
+{
     QuastorRun order("x", clock);
     std::string keys = "x";
     for (int number : order.drill().problem_order) {

@@ -8,7 +8,8 @@ namespace drills::testing {
 namespace {
 
 // The keys that answer the first problem of the 43200 run right, or wrong.
-std::string first_answer(bool right) {
+std::string first_answer(bool right)
+{
     QuastorRun order("x");
     std::string keys = "x";
     keys += right ? typed(right_entries[order.drill().problem_order[0] - 1]) : "0";
@@ -16,7 +17,8 @@ std::string first_answer(bool right) {
     return keys;
 }
 
-TEST(QuastorFace, RightSmilesWithTheTuneAndWrongFrownsWithTheWarble) {
+TEST(QuastorFace, RightSmilesWithTheTuneAndWrongFrownsWithTheWarble)
+{
     QuastorRun right(first_answer(true));
     EXPECT_TRUE(right.smiling());
     EXPECT_EQ(right.pixel(305, 265), 15);
@@ -35,7 +37,8 @@ TEST(QuastorFace, RightSmilesWithTheTuneAndWrongFrownsWithTheWarble) {
     EXPECT_EQ(wrong.sounds(SoundKind::tone).size(), 90u);
 }
 
-TEST(QuastorFace, ARightTuneHoldsTheDrillUpOnlyUntilTheFirstWarble) {
+TEST(QuastorFace, ARightTuneHoldsTheDrillUpOnlyUntilTheFirstWarble)
+{
     // Before any warble the continue prompt waits for the tune's end.
     QuastorRun first(first_answer(true));
     EXPECT_GE(first.last_key_wait(), first.sound_end() - 0.001); // the log keeps a millisecond
@@ -51,7 +54,8 @@ TEST(QuastorFace, ARightTuneHoldsTheDrillUpOnlyUntilTheFirstWarble) {
     EXPECT_GT(later.sound_end() - later.last_key_wait(), 1.0);
 }
 
-TEST(QuastorSoundSwitch, OffSilencesTuneAndWarbleButNotBeeps) {
+TEST(QuastorSoundSwitch, OffSilencesTuneAndWarbleButNotBeeps)
+{
     QuastorRun order("x");
     int second = order.drill().problem_order[1];
     // F1 on the instruction screen; a wrong answer, a refused continue key, a right answer,
@@ -65,7 +69,8 @@ TEST(QuastorSoundSwitch, OffSilencesTuneAndWarbleButNotBeeps) {
     EXPECT_FALSE(run.display().tune_state().background);
 }
 
-TEST(QuastorSoundSwitch, F1DuringTheEntryKeepsTheTypedCharacters) {
+TEST(QuastorSoundSwitch, F1DuringTheEntryKeepsTheTypedCharacters)
+{
     QuastorRun order("x");
     std::string entry = typed(right_entries[order.drill().problem_order[0] - 1]);
     QuastorRun plain("x" + entry + "{Enter}");
@@ -89,7 +94,8 @@ TEST(QuastorSoundSwitch, F1DuringTheEntryKeepsTheTypedCharacters) {
     EXPECT_EQ(twice.tones().size(), plain.tones().size());
 }
 
-TEST(QuastorSoundSwitch, F1DuringTheWarbleLetsItFinishAndSkipsTheNextTune) {
+TEST(QuastorSoundSwitch, F1DuringTheWarbleLetsItFinishAndSkipsTheNextTune)
+{
     QuastorRun order("x");
     int second = order.drill().problem_order[1];
     QuastorRun run("x{Enter}{Wait 0.1}{F1}1" + typed(right_entries[second - 1]) + "{Enter}");

@@ -27,8 +27,7 @@ Result replay(const std::string& arguments)
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
-    while (std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
-        result.output.append(buffer, read);
+    while (std::size_t read = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, read);
     int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::string text = result.output;
@@ -54,12 +53,12 @@ std::vector<std::string> lines_of(const std::string& text)
 }
 
 class ReplayTool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("drill-replay-test-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("drill-replay-test-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -126,7 +125,8 @@ TEST_F(ReplayTool, UnknownDrillOrOptionIsAOneLineErrorWithStatusTwo)
         Result result = replay(test.arguments);
         EXPECT_EQ(result.status, 2) << test.arguments;
         EXPECT_EQ(lines_of(result.output).size(), 1u) << test.arguments << "\n" << result.output;
-        EXPECT_NE(result.output.find(test.says), std::string::npos) << test.arguments << "\n" << result.output;
+        EXPECT_NE(result.output.find(test.says), std::string::npos) << test.arguments << "\n"
+                                                                    << result.output;
         EXPECT_NE(result.output.find("--help"), std::string::npos) << test.arguments;
     }
 }
@@ -136,7 +136,8 @@ TEST_F(ReplayTool, HelpAnywhereGivesTheUsage)
     for (const char* arguments : {"--help", "pellatch --help", "pellatch --keys 1 -h"}) {
         Result result = replay(arguments);
         EXPECT_EQ(result.status, 0) << arguments;
-        EXPECT_TRUE(result.output.starts_with("usage: drill-replay NAME")) << arguments << "\n" << result.output;
+        EXPECT_TRUE(result.output.starts_with("usage: drill-replay NAME")) << arguments << "\n"
+                                                                           << result.output;
     }
 }
 
@@ -157,9 +158,9 @@ TEST_F(ReplayTool, KeysLeftOverAreReported)
 
 TEST_F(ReplayTool, WritesWhatTheStudentSawAndHeard)
 {
-    Result result = replay("pellatch --keys 2xx --png " + path("end.png") + " --text " + path("end.txt") +
-                           " --events " + path("events.jsonl") + " --wav " + path("sound.wav") + " --shots " +
-                           path("shots"));
+    Result result =
+        replay("pellatch --keys 2xx --png " + path("end.png") + " --text " + path("end.txt") + " --events " +
+               path("events.jsonl") + " --wav " + path("sound.wav") + " --shots " + path("shots"));
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.last_line, "waiting for a key after 0 s");
 
@@ -186,7 +187,8 @@ TEST_F(ReplayTool, WritesWhatTheStudentSawAndHeard)
     EXPECT_EQ(wav.substr(8, 4), "WAVE");
 
     std::vector<std::string> shots;
-    for (const auto& entry : fs::directory_iterator(folder / "shots")) shots.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder / "shots"))
+        shots.push_back(entry.path().filename());
     std::sort(shots.begin(), shots.end());
     EXPECT_EQ(shots, (std::vector<std::string>{"0001.png", "0002.png", "0003.png", "0004.png"}));
 }

@@ -17,12 +17,14 @@ namespace {
 constexpr int band = 2;
 constexpr int ink = 8;
 
-const CircuitStrings& strings() {
+const CircuitStrings& strings()
+{
     static const CircuitStrings built = build_circuits();
     return built;
 }
 
-std::unique_ptr<Page> drawn_circuit(int n) {
+std::unique_ptr<Page> drawn_circuit(int n)
+{
     auto page = std::make_unique<Page>();
     page->fill(band);
     PathState pen; // the centre, as left by anything before: every circuit moves first
@@ -30,7 +32,8 @@ std::unique_ptr<Page> drawn_circuit(int n) {
     return page;
 }
 
-TEST(CircuitPieces, EachEndsWhereItsRowSays) {
+TEST(CircuitPieces, EachEndsWhereItsRowSays)
+{
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const Piece& piece = pieces[k];
         SCOPED_TRACE(std::string(piece.name));
@@ -47,7 +50,8 @@ TEST(CircuitPieces, EachEndsWhereItsRowSays) {
     }
 }
 
-TEST(CircuitPieces, AssembleTheSameEveryCycleAndTheLongestFitsOneCall) {
+TEST(CircuitPieces, AssembleTheSameEveryCycleAndTheLongestFitsOneCall)
+{
     CircuitStrings again = build_circuits();
     std::size_t longest = 0;
     for (int n = 1; n <= 10; ++n) {
@@ -68,10 +72,12 @@ struct Resistor {
     int x;
     int y;
 };
-constexpr Resistor down(int x, int y) {
+constexpr Resistor down(int x, int y)
+{
     return {true, x, y};
 }
-constexpr Resistor across(int x, int y) {
+constexpr Resistor across(int x, int y)
+{
     return {false, x, y};
 }
 
@@ -126,7 +132,8 @@ const std::vector<CircuitCase> circuit_cases{
      {{240, 70}, {370, 60}, {436, 100}}},
 };
 
-TEST(CircuitDrawings, EachHasItsResistorsAndClosedLoops) {
+TEST(CircuitDrawings, EachHasItsResistorsAndClosedLoops)
+{
     for (const CircuitCase& circuit : circuit_cases) {
         SCOPED_TRACE("circuit " + std::to_string(circuit.n));
         auto page = drawn_circuit(circuit.n);

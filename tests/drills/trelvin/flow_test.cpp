@@ -13,7 +13,8 @@ namespace drills::testing {
 namespace {
 
 // Start times of the line waits, one for each entry.
-std::vector<double> line_waits(const TrelvinRun& run) {
+std::vector<double> line_waits(const TrelvinRun& run)
+{
     std::vector<double> times;
     for (const std::string& event : run.events())
         if (event.find("\"wait\":\"line\"") != std::string::npos) times.push_back(std::stod(event.substr(5)));
@@ -21,26 +22,28 @@ std::vector<double> line_waits(const TrelvinRun& run) {
 }
 
 // Notes of tunes that sound (rests left out), and tones, from a moment of the run on.
-int sounding_notes(const TrelvinRun& run, double from = 0) {
+int sounding_notes(const TrelvinRun& run, double from = 0)
+{
     int count = 0;
-    for (const TimedTone& tone : run.sounds(SoundKind::note))
-        count += tone.tone.hz > 0 && tone.start >= from;
+    for (const TimedTone& tone : run.sounds(SoundKind::note)) count += tone.tone.hz > 0 && tone.start >= from;
     return count;
 }
 
-int warble_tones(const TrelvinRun& run, double from = 0) {
+int warble_tones(const TrelvinRun& run, double from = 0)
+{
     int count = 0;
-    for (const TimedTone& tone : run.sounds(SoundKind::tone))
-        count += tone.start >= from;
+    for (const TimedTone& tone : run.sounds(SoundKind::tone)) count += tone.start >= from;
     return count;
 }
 
 // When the first question of the problem that these keys reach waits for its entry.
-double question_start(const std::string& keys) {
+double question_start(const std::string& keys)
+{
     return line_waits(TrelvinRun(keys)).back();
 }
 
-TEST(TrelvinTitle, ShowsTheFrameTheTitleAndWaitsForAKey) {
+TEST(TrelvinTitle, ShowsTheFrameTheTitleAndWaitsForAKey)
+{
     TrelvinRun run("");
     EXPECT_EQ(run.ending, "waiting for a key");
     constexpr Palette expected{63, 44, 46, 25, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -76,11 +79,11 @@ TEST(TrelvinTitle, ShowsTheFrameTheTitleAndWaitsForAKey) {
     }
 }
 
-TEST(TrelvinTitle, AnyKeyClearsTheTextAreaAndTheFirstProblemStarts) {
+TEST(TrelvinTitle, AnyKeyClearsTheTextAreaAndTheFirstProblemStarts)
+{
     TrelvinRun run("q");
     EXPECT_EQ(run.ending, "waiting for a line");
-    for (int row : {15, 18, 23})
-        EXPECT_EQ(run.text(row, 4, 74), std::string(74, ' ')) << row;
+    for (int row : {15, 18, 23}) EXPECT_EQ(run.text(row, 4, 74), std::string(74, ' ')) << row;
     ProblemOrder order = run.drill().problem_order;
     std::sort(order.begin(), order.end());
     EXPECT_EQ(order, (ProblemOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -96,7 +99,8 @@ const int first_problem = first_cycle()[0];
 const std::string first_right = right_entry(first_problem, 1);
 const std::string wrong = "99999{Enter}";
 
-TEST(TrelvinTries, ThreeWrongTriesShowTheirMessagesThenTheAnswer) {
+TEST(TrelvinTries, ThreeWrongTriesShowTheirMessagesThenTheAnswer)
+{
     const std::string keys = to_problem_1 + "010{Enter}10.{Enter}10.0{Enter}";
     struct Moment {
         double seconds;
@@ -127,7 +131,8 @@ TEST(TrelvinTries, ThreeWrongTriesShowTheirMessagesThenTheAnswer) {
     EXPECT_EQ(run.beeps(), 0);
 }
 
-TEST(TrelvinTries, TheRightTextAtOnceIsKeptWithTheJingleAndNoMessage) {
+TEST(TrelvinTries, TheRightTextAtOnceIsKeptWithTheJingleAndNoMessage)
+{
     TrelvinRun run(to_problem_1 + "10{Enter}");
     EXPECT_EQ(run.text(12, 57, 3), "10 ");
     EXPECT_EQ(warble_tones(run), 0);
@@ -147,7 +152,8 @@ TEST(TrelvinTries, TheRightTextAtOnceIsKeptWithTheJingleAndNoMessage) {
     }
 }
 
-TEST(TrelvinTries, RefusedEntriesBeepCostNoTryAndAreBlankedWhole) {
+TEST(TrelvinTries, RefusedEntriesBeepCostNoTryAndAreBlankedWhole)
+{
     // A minus sign, a blank, a letter, and a long entry with a letter at its end.
     TrelvinRun run(to_problem_1 + "-10{Enter}1 0{Enter}A{Enter}123456789.12A{Enter}10{Enter}");
     EXPECT_EQ(run.beeps(), 4);
@@ -156,14 +162,16 @@ TEST(TrelvinTries, RefusedEntriesBeepCostNoTryAndAreBlankedWhole) {
     EXPECT_EQ(run.drill().question_row, 14); // right on the first try: on to question 2
 }
 
-TEST(TrelvinTries, ALongWrongEntryIsBlankedWholeBeforeTheNextTry) {
+TEST(TrelvinTries, ALongWrongEntryIsBlankedWholeBeforeTheNextTry)
+{
     TrelvinRun run(to_problem_1 + "1234567890{Enter}10{Enter}");
     EXPECT_EQ(warble_tones(run, problem_1_start), 90);
     EXPECT_EQ(run.text(12, 57, 12), "10" + std::string(10, ' '));
     EXPECT_EQ(run.drill().question_row, 14);
 }
 
-TEST(TrelvinTries, AnEntryStopsAtTheFramesLastFullColumn) {
+TEST(TrelvinTries, AnEntryStopsAtTheFramesLastFullColumn)
+{
     // Problem 5's third question leaves its entry at column 67: nine characters fit before
     // column 76, the rest beep and are not taken.
     TrelvinRun run(keys_to_problem(5) + right_entry(5, 1) + right_entry(5, 2) + "123456789012");
@@ -172,7 +180,8 @@ TEST(TrelvinTries, AnEntryStopsAtTheFramesLastFullColumn) {
     EXPECT_EQ(run.text(16, 67, 11), "123456789  "); // then the frame
 }
 
-TEST(TrelvinTries, ProblemEightsTotalResistanceIsThreeAndAHalfOhms) {
+TEST(TrelvinTries, ProblemEightsTotalResistanceIsThreeAndAHalfOhms)
+{
     std::string to_third = keys_to_problem(8) + right_entry(8, 1) + right_entry(8, 2);
     TrelvinRun run(to_third + "5{Enter}3.5{Enter}");
     EXPECT_EQ(warble_tones(run), 90); // "5" is one wrong try
@@ -180,7 +189,8 @@ TEST(TrelvinTries, ProblemEightsTotalResistanceIsThreeAndAHalfOhms) {
     EXPECT_EQ(run.ending, "waiting for a key"); // at the prompt for another problem
 }
 
-TEST(TrelvinSound, AfterTheFirstWarbleTheJingleNoLongerHoldsTheDrillUp) {
+TEST(TrelvinSound, AfterTheFirstWarbleTheJingleNoLongerHoldsTheDrillUp)
+{
     // Right at once, before any warble: the next entry waits for the jingle to end.
     TrelvinRun foreground("x" + first_right);
     std::vector<double> waits = line_waits(foreground);
@@ -195,7 +205,8 @@ TEST(TrelvinSound, AfterTheFirstWarbleTheJingleNoLongerHoldsTheDrillUp) {
     EXPECT_DOUBLE_EQ(waits[2], waits[1]);
 }
 
-TEST(TrelvinSound, F1SilencesTheWarbleAndTheJingleButNotTheBeeps) {
+TEST(TrelvinSound, F1SilencesTheWarbleAndTheJingleButNotTheBeeps)
+{
     // F1 at the title screen; then a refused entry, a wrong try and a right one.
     TrelvinRun run("{F1}x-1{Enter}" + wrong + first_right);
     EXPECT_FALSE(run.drill().sound_on);
@@ -212,7 +223,8 @@ TEST(TrelvinSound, F1SilencesTheWarbleAndTheJingleButNotTheBeeps) {
     EXPECT_EQ(warble_tones(twice), 90);
 }
 
-TEST(TrelvinSound, F1DuringAnEntryKeepsWhatIsTyped) {
+TEST(TrelvinSound, F1DuringAnEntryKeepsWhatIsTyped)
+{
     std::string answer = right_entry(first_problem, 1);
     TrelvinRun run("x" + answer.substr(0, 1) + "{F1}" + answer.substr(1));
     EXPECT_FALSE(run.drill().sound_on);
@@ -220,7 +232,8 @@ TEST(TrelvinSound, F1DuringAnEntryKeepsWhatIsTyped) {
     EXPECT_EQ(sounding_notes(run), 0);
 }
 
-TEST(TrelvinPrompt, TakesOnlyUpperCaseYAndN) {
+TEST(TrelvinPrompt, TakesOnlyUpperCaseYAndN)
+{
     ProblemOrder order = first_cycle();
     std::string to_prompt = keys_to_position(order, 2);
     to_prompt.pop_back(); // the "y" that would go on
@@ -242,7 +255,8 @@ TEST(TrelvinPrompt, TakesOnlyUpperCaseYAndN) {
     EXPECT_EQ(next.text(22, 5, 70), std::string(70, ' '));
 }
 
-TEST(TrelvinCycle, AfterTenProblemsANewOrderComesFromANewSeed) {
+TEST(TrelvinCycle, AfterTenProblemsANewOrderComesFromANewSeed)
+{
     ProblemOrder first = first_cycle();
     TrelvinRun run(keys_to_position(first, 11));
     EXPECT_EQ(run.ending, "waiting for a line");

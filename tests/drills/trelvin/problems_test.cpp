@@ -16,7 +16,8 @@ using trelvin::problems;
 
 // The upper band as the problem should leave it: the circuit on attribute 2, then the dots of
 // every label the problem lists in attribute 0.
-std::unique_ptr<Page> expected_band(int n) {
+std::unique_ptr<Page> expected_band(int n)
+{
     auto page = std::make_unique<Page>();
     page->fill(2);
     PathState pen;
@@ -35,7 +36,8 @@ std::unique_ptr<Page> expected_band(int n) {
     return page;
 }
 
-TEST(TrelvinProblems, EachDrawsItsCircuitAndLabelsInTheUpperBand) {
+TEST(TrelvinProblems, EachDrawsItsCircuitAndLabelsInTheUpperBand)
+{
     ProblemOrder order = first_cycle();
     for (int position = 1; position <= 10; ++position) {
         int n = order[std::size_t(position - 1)];
@@ -53,7 +55,8 @@ TEST(TrelvinProblems, EachDrawsItsCircuitAndLabelsInTheUpperBand) {
     }
 }
 
-TEST(TrelvinProblems, LabelsStandBesideTheirParts) {
+TEST(TrelvinProblems, LabelsStandBesideTheirParts)
+{
     // Problem 10 letters its battery label left of the battery in the middle, and the last
     // character of "R2-6A" over the left resistor; problem 1 lists all seven slots.
     TrelvinRun ten(keys_to_problem(10));
@@ -85,7 +88,8 @@ constexpr QuestionPlace question_places[] = {
     {9, 1, 14, 63}, {9, 2, 25, 53}, {9, 3, 17, 61}, {10, 1, 20, 58}, {10, 2, 16, 63}, {10, 3, 15, 63},
 };
 
-TEST(TrelvinProblems, QuestionsStandAtTheirColumnsWithTheAnswersAfterThem) {
+TEST(TrelvinProblems, QuestionsStandAtTheirColumnsWithTheAnswersAfterThem)
+{
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("problem " + std::to_string(n));
         // Questions 1 and 2 answered right, the answer to question 3 typed but not entered.
@@ -111,7 +115,8 @@ TEST(TrelvinProblems, QuestionsStandAtTheirColumnsWithTheAnswersAfterThem) {
     }
 }
 
-TEST(TrelvinProblems, QuestionTextsKeepTheirOwnCharacters) {
+TEST(TrelvinProblems, QuestionTextsKeepTheirOwnCharacters)
+{
     // Ω is byte 234 and ² byte 253; problem 8 keeps its misspelling.
     EXPECT_EQ(problems[1].questions[0].question.view(), "FIND RT IN K\xEA ");
     EXPECT_EQ(problems[4].questions[1].question.view().size(), 53u);

@@ -14,7 +14,8 @@ enum class Within { nothing_else, a_drawing };
 // unless the text lies on a drawing of the same attribute, no other pixel of that attribute
 // within its cells.
 ::testing::AssertionResult lettered(const VodrickRun& run, std::string_view text, int x, int y, int attribute,
-                                    Within within = Within::nothing_else) {
+                                    Within within = Within::nothing_else)
+{
     DrillRun reference("");
     int end = draw_font_text(reference.display(), text, x, y, attribute);
     for (int py = y; py < y + 8; ++py)
@@ -30,11 +31,13 @@ enum class Within { nothing_else, a_drawing };
 }
 
 // The first screen of a problem, waiting for its first key.
-VodrickRun first_screen(int number) {
+VodrickRun first_screen(int number)
+{
     return VodrickRun(" ", clock_dealing_first(number));
 }
 
-TEST(VodrickDrawing, LettersTheProblemsValuesInTheirSlots) {
+TEST(VodrickDrawing, LettersTheProblemsValuesInTheirSlots)
+{
     VodrickRun run = first_screen(9);
     EXPECT_TRUE(lettered(run, "R1 = ?", 287, 43, 14));
     EXPECT_TRUE(lettered(run, "R2", 407, 70, 14));
@@ -61,7 +64,8 @@ struct MeterCase {
     bool e1, e3, e2_3;
 };
 
-TEST(VodrickDrawing, DrawsOnlyTheVoltmetersAProblemSets) {
+TEST(VodrickDrawing, DrawsOnlyTheVoltmetersAProblemSets)
+{
     const MeterCase cases[] = {
         {1, false, false, false}, {5, false, true, false},   {6, true, false, false},
         {7, true, true, false},   {8, false, false, true},   {9, true, true, false},
@@ -91,7 +95,8 @@ TEST(VodrickDrawing, DrawsOnlyTheVoltmetersAProblemSets) {
     EXPECT_TRUE(lettered(first_screen(8), "35V", 299, 79, 3, Within::a_drawing));
 }
 
-TEST(VodrickDrawing, TheNextProblemShowsNoMeterUnlessItSetsOne) {
+TEST(VodrickDrawing, TheNextProblemShowsNoMeterUnlessItSetsOne)
+{
     // Find a deal where a problem with meters is followed by one without.
     for (double clock = 43200; clock < 46800; ++clock) {
         VodrickRun dealt(" ", clock);
@@ -105,14 +110,14 @@ TEST(VodrickDrawing, TheNextProblemShowsNoMeterUnlessItSetsOne) {
         VodrickRun run(joined({" ", solving_keys(deck[0]), "y"}), clock);
         EXPECT_EQ(run.drill().problem.number, deck[1]);
         EXPECT_EQ(run.count(3, 0, 0, 639, 349), 0);
-        for (const std::string& reading : run.drill().meter_readings)
-            EXPECT_TRUE(reading.empty());
+        for (const std::string& reading : run.drill().meter_readings) EXPECT_TRUE(reading.empty());
         return;
     }
     ADD_FAILURE() << "no deal puts a problem with meters before one without";
 }
 
-TEST(VodrickDrawing, ShortedR2HasAWireAroundItsZigzag) {
+TEST(VodrickDrawing, ShortedR2HasAWireAroundItsZigzag)
+{
     VodrickRun run = first_screen(11);
     for (auto [x, y] : {std::pair{397, 55}, {387, 55}, {377, 55}, {377, 80}, {377, 105}, {387, 105}})
         EXPECT_EQ(run.pixel(x, y), 0) << x << "," << y;
@@ -126,7 +131,8 @@ TEST(VodrickDrawing, ShortedR2HasAWireAroundItsZigzag) {
     EXPECT_EQ(plain.pixel(387, 55), 1);
 }
 
-TEST(VodrickDrawing, OpenR2LeavesAGapWithNoLabel) {
+TEST(VodrickDrawing, OpenR2LeavesAGapWithNoLabel)
+{
     for (int number : {12, 15}) {
         SCOPED_TRACE("problem " + std::to_string(number));
         VodrickRun run = first_screen(number);
@@ -137,21 +143,22 @@ TEST(VodrickDrawing, OpenR2LeavesAGapWithNoLabel) {
     }
 }
 
-TEST(VodrickDrawing, ShortedR2AndR3HaveAWireFromCornerToCorner) {
+TEST(VodrickDrawing, ShortedR2AndR3HaveAWireFromCornerToCorner)
+{
     VodrickRun run = first_screen(13);
     // The straight wire from (231,125) to (396,37): every column of it holds a pixel of 0
     // within one pixel of the line.
     for (int x = 240; x <= 390; x += 10) {
         double y = 125 - (x - 231) * 88.0 / 165.0;
         int near = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-            near += run.pixel(x, int(y + 0.5) + dy) == 0;
+        for (int dy = -1; dy <= 1; ++dy) near += run.pixel(x, int(y + 0.5) + dy) == 0;
         EXPECT_GT(near, 0) << x;
     }
     EXPECT_EQ(first_screen(1).pixel(313, 81), 1); // not there without the fault
 }
 
-TEST(VodrickDrawing, R2ReplacedByAnOpposingEightVoltBattery) {
+TEST(VodrickDrawing, R2ReplacedByAnOpposingEightVoltBattery)
+{
     VodrickRun run = first_screen(14);
     for (auto [x, y] : {std::pair{398, 55},
                         {398, 70},

@@ -8,7 +8,8 @@
 namespace drills::testing {
 namespace {
 
-TEST(VodrickFlow, OnlyCapitalYOrNAnswerThePrompt) {
+TEST(VodrickFlow, OnlyCapitalYOrNAnswerThePrompt)
+{
     double clock = clock_dealing_first(7);
     // Shift+Y and Shift+N arrive in lower case under Caps Lock; digits, Esc and Enter count neither.
     VodrickRun run(joined({" 5", "YN1{Esc}{Enter}"}), clock);
@@ -23,7 +24,8 @@ TEST(VodrickFlow, OnlyCapitalYOrNAnswerThePrompt) {
     EXPECT_EQ(ended.count(0, 0, 0, 639, 349), 640 * 350);
 }
 
-TEST(VodrickFlow, YesClearsThePanelAndTheWholeWorkAreaForTheNextProblem) {
+TEST(VodrickFlow, YesClearsThePanelAndTheWholeWorkAreaForTheNextProblem)
+{
     // Problem 6's second worked line ends in column 80, on row 17.
     double clock = clock_dealing_first(6);
     VodrickRun before(joined({" ", solving_keys(6)}), clock);
@@ -49,14 +51,14 @@ TEST(VodrickFlow, YesClearsThePanelAndTheWholeWorkAreaForTheNextProblem) {
     EXPECT_EQ(run.drill().label_slots[vodrick::battery_slot].text, row.battery);
 }
 
-TEST(VodrickFlow, DealsAllFifteenThenReshuffles) {
+TEST(VodrickFlow, DealsAllFifteenThenReshuffles)
+{
     const double clock = 43200;
     VodrickRun dealt(" ", clock);
     const auto first_deck = dealt.drill().problem_deck;
     auto sorted = first_deck;
     std::sort(sorted.begin(), sorted.end());
-    for (int k = 0; k < vodrick::problem_count; ++k)
-        ASSERT_EQ(sorted[k], k + 1);
+    for (int k = 0; k < vodrick::problem_count; ++k) ASSERT_EQ(sorted[k], k + 1);
 
     // Solve all fifteen in deck order, then wait a while before the last "y" so that the new
     // shuffle is seeded from a later clock.
@@ -77,8 +79,7 @@ TEST(VodrickFlow, DealsAllFifteenThenReshuffles) {
     EXPECT_NE(new_deck, first_deck);
     sorted = new_deck;
     std::sort(sorted.begin(), sorted.end());
-    for (int k = 0; k < vodrick::problem_count; ++k)
-        EXPECT_EQ(sorted[k], k + 1);
+    for (int k = 0; k < vodrick::problem_count; ++k) EXPECT_EQ(sorted[k], k + 1);
     EXPECT_EQ(run.drill().problem.number, new_deck[0]);
     std::string_view find = vodrick::circuits[new_deck[0] - 1].find;
     EXPECT_EQ(run.text(13, 26, int(find.size())), find);

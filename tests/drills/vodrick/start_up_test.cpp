@@ -7,7 +7,8 @@
 namespace drills::testing {
 namespace {
 
-TEST(VodrickStartUp, SetsItsPaletteAndForcesCapsLock) {
+TEST(VodrickStartUp, SetsItsPaletteAndForcesCapsLock)
+{
     VodrickRun run("");
     EXPECT_EQ(run.ending, "waiting for a key");
     Palette expected = default_palette;
@@ -16,7 +17,8 @@ TEST(VodrickStartUp, SetsItsPaletteAndForcesCapsLock) {
     EXPECT_TRUE(run.display().caps_lock());
 }
 
-TEST(VodrickStartUp, ListsTheTenEquationsBesideThePanel) {
+TEST(VodrickStartUp, ListsTheTenEquationsBesideThePanel)
+{
     VodrickRun run("");
     struct Entry {
         int row, column;
@@ -48,7 +50,8 @@ TEST(VodrickStartUp, ListsTheTenEquationsBesideThePanel) {
     }
 }
 
-TEST(VodrickStartUp, DrawsTheBareCircuitInThePanel) {
+TEST(VodrickStartUp, DrawsTheBareCircuitInThePanel)
+{
     VodrickRun run("");
     EXPECT_EQ(run.pixel(185, 3), 1);
     EXPECT_EQ(run.pixel(450, 158), 1);
@@ -84,7 +87,8 @@ TEST(VodrickStartUp, DrawsTheBareCircuitInThePanel) {
     EXPECT_EQ(run.count(3, 185, 3, 450, 158), 0);
 }
 
-TEST(VodrickStartUp, PrintsTheInstructionsAndWaitsForAnyKey) {
+TEST(VodrickStartUp, PrintsTheInstructionsAndWaitsForAnyKey)
+{
     VodrickRun run("");
     EXPECT_EQ(run.text(13, 1, 80),
               "   THE PROGRAM WILL RANDOMLY GENERATE SERIES CIRCUITS WITH VARIOUS UNKNOWNS.    ");

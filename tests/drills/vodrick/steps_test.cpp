@@ -7,22 +7,24 @@
 namespace drills::testing {
 namespace {
 
-std::string padded(std::string_view text, std::size_t width = 80) {
+std::string padded(std::string_view text, std::size_t width = 80)
+{
     std::string out(text);
     // Ω is two bytes in UTF-8 but one cell on screen.
     std::size_t cells = 0;
-    for (unsigned char c : out)
-        cells += (c & 0xC0) != 0x80;
+    for (unsigned char c : out) cells += (c & 0xC0) != 0x80;
     out.append(width - cells, ' ');
     return out;
 }
 
-std::string step_row(std::string_view ordinal, char key, std::string_view worked_line) {
+std::string step_row(std::string_view ordinal, char key, std::string_view worked_line)
+{
     return padded(joined(
         {" ENTER NUMBER OF ", ordinal, " EQUATION  ", std::string_view(&key, 1), "    ", worked_line}));
 }
 
-TEST(VodrickSteps, ProblemOneSolvedWithTwoThenFour) {
+TEST(VodrickSteps, ProblemOneSolvedWithTwoThenFour)
+{
     double clock = clock_dealing_first(1);
     VodrickRun run(" 24", clock);
     EXPECT_EQ(run.ending, "waiting for a key");
@@ -46,7 +48,8 @@ TEST(VodrickSteps, ProblemOneSolvedWithTwoThenFour) {
     EXPECT_EQ(with_one.text(17, 1, 80), step_row("2nd", '1', " IT = ET / RT = 50 / 90 = .556A"));
 }
 
-TEST(VodrickSteps, FourStepsTakeRowsFifteenToTwentyOneWithThePromptOnTwentyThree) {
+TEST(VodrickSteps, FourStepsTakeRowsFifteenToTwentyOneWithThePromptOnTwentyThree)
+{
     VodrickRun run(" 5612", clock_dealing_first(10));
     EXPECT_EQ(run.text(13, 12, 52), "PROBLEM: FIND VALUE OF R3 --- REQUIRES  4  EQUATIONS");
     EXPECT_EQ(run.text(15, 1, 80), step_row("1st", '5', "E1 = ET - E2 - E3 = 38 - 30 = 8V"));
@@ -55,14 +58,14 @@ TEST(VodrickSteps, FourStepsTakeRowsFifteenToTwentyOneWithThePromptOnTwentyThree
     // The last line ends in column 80 and does not run on into row 22.
     EXPECT_EQ(run.text(21, 1, 80), step_row("4th", '2', "R3 = RT - R1 - R2 = 7.6K -1.6K -2.7K = 3.3KΩ"));
     EXPECT_NE(run.cell_attribute(21, 80), 0);
-    for (int row : {14, 16, 18, 20, 22})
-        EXPECT_EQ(run.text(row, 1, 80), std::string(80, ' ')) << row;
+    for (int row : {14, 16, 18, 20, 22}) EXPECT_EQ(run.text(row, 1, 80), std::string(80, ' ')) << row;
     EXPECT_EQ(run.text(23, 30, 21), "ANOTHER PROBLEM (Y/N)");
     // ".OO5": letters O, not zeros.
     EXPECT_EQ(run.text(19, 56, 4), ".OO5");
 }
 
-TEST(VodrickSteps, OneStepStillSaysEquations) {
+TEST(VodrickSteps, OneStepStillSaysEquations)
+{
     VodrickRun run(" 5", clock_dealing_first(7));
     EXPECT_EQ(run.text(13, 12, 51), "PROBLEM: FIND E2 VOLTAGE --- REQUIRES  1  EQUATIONS");
     EXPECT_EQ(run.text(15, 1, 80), step_row("1st", '5', "E2 = ET - E1 - E3 = 45 - 10 - 15 = 20V"));
@@ -70,7 +73,8 @@ TEST(VodrickSteps, OneStepStillSaysEquations) {
     EXPECT_EQ(run.text(23, 30, 21), "ANOTHER PROBLEM (Y/N)");
 }
 
-TEST(VodrickSteps, ThreeWrongKeysRevealTheRequiredNumber) {
+TEST(VodrickSteps, ThreeWrongKeysRevealTheRequiredNumber)
+{
     VodrickRun run(" 356", clock_dealing_first(1));
     EXPECT_EQ(run.ending, "waiting for a key");
     // The revealed 2 stands where the echo was, the message area is blank again, and the
@@ -93,7 +97,8 @@ TEST(VodrickSteps, ThreeWrongKeysRevealTheRequiredNumber) {
     }
 }
 
-TEST(VodrickSteps, ZeroAndLettersAreRefusedWithoutCostingATry) {
+TEST(VodrickSteps, ZeroAndLettersAreRefusedWithoutCostingATry)
+{
     // 0, a letter and a sign, each refused; then two wrong keys and the right one on the third try.
     VodrickRun run(" 0a-352", clock_dealing_first(1));
     EXPECT_EQ(run.beeps(), 3);
@@ -106,7 +111,8 @@ TEST(VodrickSteps, ZeroAndLettersAreRefusedWithoutCostingATry) {
 }
 
 // The corrected worked lines, each after the right keys of its problem.
-TEST(VodrickSteps, WorkedLinesShowTheRightResults) {
+TEST(VodrickSteps, WorkedLinesShowTheRightResults)
+{
     struct Case {
         int problem;
         int row;
@@ -130,7 +136,8 @@ TEST(VodrickSteps, WorkedLinesShowTheRightResults) {
 
 // Every problem of the bank, solved with its keys: the problem line names its count, each
 // step's line fits its row, and the prompt follows.
-TEST(VodrickSteps, EveryProblemRunsToThePrompt) {
+TEST(VodrickSteps, EveryProblemRunsToThePrompt)
+{
     for (int number = 1; number <= vodrick::problem_count; ++number) {
         SCOPED_TRACE("problem " + std::to_string(number));
         std::string equation_keys = solving_keys(number);

@@ -17,18 +17,19 @@ namespace drills::testing {
 class VodrickRun : public DrillRun {
   public:
     explicit VodrickRun(std::string_view keys, double clock = 43200)
-        : DrillRun(keys, clock), m_drill(display()) {
+        : DrillRun(keys, clock), m_drill(display())
+    {
         run([this](Display&) { m_drill.run(); });
     }
 
     const Vodrick& drill() const { return m_drill; }
 
     // Pixels of this attribute inside the rectangle, ends included.
-    int count(int attribute, int x1, int y1, int x2, int y2) const {
+    int count(int attribute, int x1, int y1, int x2, int y2) const
+    {
         int found = 0;
         for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                found += pixel(x, y) == attribute;
+            for (int x = x1; x <= x2; ++x) found += pixel(x, y) == attribute;
         return found;
     }
 
@@ -37,7 +38,8 @@ class VodrickRun : public DrillRun {
 };
 
 // The right equation key of every step of a problem.
-inline std::string solving_keys(int number) {
+inline std::string solving_keys(int number)
+{
     std::string keys;
     for (const vodrick::StepRow& step : vodrick::steps)
         if (step.problem == number) keys += char('0' + step.equation);
@@ -45,16 +47,17 @@ inline std::string solving_keys(int number) {
 }
 
 // The parts of a key script, one after another.
-inline std::string joined(std::initializer_list<std::string_view> parts) {
+inline std::string joined(std::initializer_list<std::string_view> parts)
+{
     std::string script;
-    for (std::string_view part : parts)
-        script.append(part);
+    for (std::string_view part : parts) script.append(part);
     return script;
 }
 
 // The first clock from 43200 on, within an hour, whose deck starts with the problem; a failure
 // of the test (and the first clock) when there is none, so that a broken shuffle cannot hang it.
-inline double clock_dealing_first(int number) {
+inline double clock_dealing_first(int number)
+{
     for (double clock = 43200; clock < 46800; ++clock)
         if (VodrickRun(" ", clock).drill().problem_deck[0] == number) return clock;
     ADD_FAILURE() << "no clock within an hour deals problem " << number << " first";
