@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "drills/common/prompts.h"
 #include "services/cp437.h"
 
 namespace drills::bramlin {
@@ -60,7 +61,7 @@ inline constexpr std::array<std::string_view, 3> instructions{
     "PROMPT, TYPE IN THE VALUE OF THE REQUIRED UNKNOWN, THEN PRESS ENTER.",
 };
 inline constexpr std::string_view press_any_key = "PRESS ANY KEY TO BEGIN";
-inline constexpr std::string_view another_problem_prompt = "ANOTHER PROBLEM (Y/N)";
+inline constexpr PromptPlace another_problem_place{22, 30, line_attribute};
 inline constexpr std::string_view fuse_text = " FUSE ";
 
 struct Label {

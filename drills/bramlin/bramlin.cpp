@@ -9,7 +9,7 @@
 #include "drills/bramlin/bank.h"
 #include "drills/bramlin/drawing.h"
 #include "drills/common/answer_entry.h"
-#include "drills/common/problem_order.h"
+#include "drills/common/prompts.h"
 #include "services/display.h"
 
 namespace drills {
@@ -24,7 +24,7 @@ void run_bramlin(Display& display)
 void Bramlin::run()
 {
     start_up();
-    shuffle_deck();
+    deck.shuffle(m_display);
     do {
         run_problem();
     } while (another_problem());
@@ -74,17 +74,10 @@ void Bramlin::draw_circuit()
     empty_label_slots();
 }
 
-void Bramlin::shuffle_deck()
-{
-    m_display.seed_random(m_display.clock_seconds());
-    shuffle_problems(m_display, deck);
-    deck_position = 1;
-}
-
 void Bramlin::run_problem()
 {
     drawn_before = true;
-    const Problem& problem = problems[std::size_t(deck[std::size_t(deck_position - 1)] - 1)];
+    const Problem& problem = problems[std::size_t(deck.current() - 1)];
     if (problem.fuse) {
         m_display.set_colour(line_attribute);
         m_display.move_cursor(3, 19);
@@ -116,20 +109,12 @@ void Bramlin::letter_label_slots()
 
 bool Bramlin::another_problem()
 {
-    for (;;) {
-        m_display.set_colour(line_attribute);
-        m_display.move_cursor(22, 30);
-        m_display.print_text(another_problem_prompt, LineEnd::line_end);
-        char key = m_display.wait_key();
-        if (key == 'N') return false;
-        if (key == 'Y') break;
-        m_display.beep();
-    }
+    if (!ask_another_problem(m_display, another_problem_place)) return false;
     empty_label_slots();
     clear_circuit_area(m_display);
     clear_text_panel(m_display, 31);
     draw_circuit();
-    if (++deck_position > 16) shuffle_deck();
+    deck.next(m_display);
     return true;
 }
 

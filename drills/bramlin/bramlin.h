@@ -6,6 +6,7 @@
 #include <array>
 
 #include "drills/common/lettering.h"
+#include "drills/common/problem_deck.h"
 #include "services/drawing.h"
 
 namespace drills {
@@ -19,8 +20,7 @@ class Bramlin {
     void run(); // from start-up to the student's "N"
 
     // The drill's state, open so that tests can read the problem in play.
-    std::array<int, 16> deck{};            // problem numbers 1-16 in shuffled order
-    int deck_position = 1;                 // 1-16: the current problem is deck[deck_position - 1]
+    ProblemDeck<16> deck{DeckSeeding::each_shuffle};
     bool drawn_before = false;             // on from the first problem: resistor 1 is stamped too
     std::array<FontLabel, 17> label_slots; // empty between problems
     Block resistor_image;                  // the first branch resistor, saved at start-up
@@ -29,7 +29,6 @@ class Bramlin {
     void start_up();
     void show_title_page();
     void draw_circuit();
-    void shuffle_deck();
     void run_problem();
     void letter_label_slots();
     bool another_problem(); // the Y/N prompt: true for "Y"

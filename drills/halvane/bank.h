@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "drills/common/prompts.h"
+
 namespace drills::halvane {
 
 inline constexpr int range_count = 10;
@@ -68,6 +70,7 @@ inline constexpr std::string_view reading_prompt_start = "TYPE IN YOUR READING T
 inline constexpr std::string_view reading_prompt_end = "DECIMAL PLACE(S), PRESS ENTER";
 inline constexpr std::string_view reading_characters = ".0123456789";
 inline constexpr std::string_view volts = " VOLTS";
-inline constexpr std::string_view continue_prompt_text = "PRESS 1 TO CONTINUE -------- PRESS 2 TO QUIT";
+inline constexpr std::string_view continue_text = "PRESS 1 TO CONTINUE -------- PRESS 2 TO QUIT";
+inline constexpr PromptPlace continue_place{23, 20, prompt_attribute};
 
 } // namespace drills::halvane

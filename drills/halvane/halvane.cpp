@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drills/common/face.h"
+#include "drills/common/prompts.h"
 #include "drills/common/sound_switch.h"
 #include "drills/halvane/bank.h"
 #include "drills/halvane/meter.h"
@@ -123,24 +124,9 @@ void Halvane::ask_reading()
     }
 }
 
-int Halvane::key_value()
-{
-    char key = m_display.wait_key();
-    return int(text_to_number(std::string_view(&key, 1)));
-}
-
 bool Halvane::continue_prompt()
 {
-    int q = 0;
-    for (;;) {
-        m_display.set_colour(prompt_attribute);
-        m_display.move_cursor(23, 20);
-        m_display.print_text(continue_prompt_text, LineEnd::line_end);
-        q = key_value();
-        if (q >= 1 && q <= 2) break;
-        m_display.beep();
-    }
-    if (q == 2) return false;
+    if (ask_continue(m_display, continue_text, continue_place) == 2) return false;
     m_display.copy_page(1, 0);
     pick_range();
     return true;

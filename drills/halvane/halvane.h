@@ -31,7 +31,6 @@ class Halvane {
     void ask_reading();     // until the entry holds only digits and points; sets answer
     bool continue_prompt(); // true for another problem
     void pick_range();
-    int key_value(); // numeric value of one key, 0 for a non-digit
 
     Display& m_display;
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "drills/common/prompts.h"
 #include "services/cp437.h"
 
 namespace drills::pellatch {
@@ -75,7 +76,8 @@ inline constexpr std::string_view happy_tune_text = "L4<<<T255MNA-8>C8E-8MSA-MNP
 inline constexpr std::string_view mode_1_prompt = "TYPE IN RESISTANCE VALUE IN OHMS, PRESS ENTER ";
 inline constexpr std::string_view mode_2_prompt = " ------- ENTER 3 COLOR CODE NUMBERS FROM ABOVE ";
 inline constexpr std::string_view choice_prompt = "ENTER YOUR CHOICE:";
-inline constexpr std::string_view continue_prompt_text = "PRESS 1 TO CONTINUE ---- PRESS 2 TO QUIT";
+inline constexpr std::string_view continue_text = "PRESS 1 TO CONTINUE ---- PRESS 2 TO QUIT";
+inline constexpr PromptPlace continue_place{18, 20, text_attribute};
 inline constexpr std::string_view incorrect_r = "INCORRECT R =";
 inline constexpr std::string_view r_equals = "R =";
 inline constexpr std::string_view correct_word = "CORRECT";

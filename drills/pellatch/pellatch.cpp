@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "drills/common/prompts.h"
 #include "drills/pellatch/bank.h"
 #include "drills/pellatch/drawing.h"
 #include "services/display.h"
@@ -51,12 +52,6 @@ void Pellatch::read_value_table()
     }
 }
 
-int Pellatch::key_value()
-{
-    char key = m_display.wait_key();
-    return int(text_to_number(std::string_view(&key, 1)));
-}
-
 void Pellatch::show_menu()
 {
     for (;;) {
@@ -71,7 +66,7 @@ void Pellatch::show_menu()
             m_display.set_colour(text_attribute);
             m_display.print_text(menu_texts[item - 1], LineEnd::line_end);
         }
-        choice = key_value();
+        choice = key_value(m_display);
         if (choice >= 1 && choice <= 3) break;
         m_display.beep();
     }
@@ -172,7 +167,7 @@ bool Pellatch::check_colour_answer()
 {
     int keys[3];
     for (int& key : keys) {
-        key = key_value();
+        key = key_value(m_display);
         m_display.set_colour(key + 1);
         m_display.print_text(colour_block);
     }
@@ -181,15 +176,7 @@ bool Pellatch::check_colour_answer()
 
 bool Pellatch::continue_prompt()
 {
-    int q = 0;
-    for (;;) {
-        m_display.set_colour(text_attribute);
-        m_display.move_cursor(18, 20);
-        m_display.print_text(continue_prompt_text, LineEnd::line_end);
-        q = key_value();
-        if (q >= 1 && q <= 2) break;
-        m_display.beep();
-    }
+    int q = ask_continue(m_display, continue_text, continue_place);
     if (q == 1 && (last_mode == 1 || last_mode == 2)) {
         choice = last_mode;
         last_mode = 0;

@@ -34,7 +34,6 @@ class Pellatch {
     void new_problem();
     bool check_resistance_answer();
     bool check_colour_answer();
-    int key_value(); // numeric value of one key, 0 for a non-digit
     void happy_tune();
 
     Display& m_display;

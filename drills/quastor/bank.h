@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "drills/common/prompts.h"
 #include "services/cp437.h"
 
 namespace drills::quastor {
@@ -55,7 +56,8 @@ inline constexpr std::array<PlacedText, 6> instruction_lines{{
     {15, 7, "2. TO TOGGLE SOUND OFF\\ON AT ANY TIME, PRESS F1"},
 }};
 inline constexpr PlacedText any_key_line{17, 28, "PRESS ANY KEY TO CONTINUE"};
-inline constexpr PlacedText continue_line{22, 20, "PRESS 1 TO CONTINUE ----- PRESS 2 TO QUIT"};
+inline constexpr std::string_view continue_text = "PRESS 1 TO CONTINUE ----- PRESS 2 TO QUIT";
+inline constexpr PromptPlace continue_place{22, 20, prompt_attribute};
 
 enum class FormulaKind {
     current_formula,    // I = E / R

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "drills/common/face.h"
-#include "drills/common/problem_order.h"
+#include "drills/common/prompts.h"
 #include "drills/common/sound_switch.h"
 #include "drills/quastor/drawing.h"
 #include "services/display.h"
@@ -26,30 +26,27 @@ void run_quastor(Display& display)
 void Quastor::run()
 {
     start_up();
+    problem_order.shuffle(m_display);
     for (;;) {
-        shuffle_problems();
-        for (;;) {
-            ohms_problem = ohms_problems[problem_order[cycle_position - 1] - 1];
-            m_display.set_colour(text_attribute);
-            int row = 8;
-            for (std::string_view line : {ohms_problem.text_line_1.view(), ohms_problem.text_line_2.view(),
-                                          ohms_problem.text_line_3.view()}) {
-                m_display.move_cursor(row++, 7);
-                m_display.print_text(line, LineEnd::line_end);
-            }
-            work_problem();
-            show_face(m_display, right_answer == 1, sound_on);
-            right_answer = 0;
-            int choice = continue_choice();
-            clear_work_area();
-            if (choice == 2) {
-                m_display.reset_palette();
-                m_display.clear_screen();
-                return;
-            }
-            if (cycle_position == problem_count) break;
-            ++cycle_position;
+        ohms_problem = ohms_problems[problem_order.current() - 1];
+        m_display.set_colour(text_attribute);
+        int row = 8;
+        for (std::string_view line : {ohms_problem.text_line_1.view(), ohms_problem.text_line_2.view(),
+                                      ohms_problem.text_line_3.view()}) {
+            m_display.move_cursor(row++, 7);
+            m_display.print_text(line, LineEnd::line_end);
         }
+        work_problem();
+        show_face(m_display, right_answer == 1, sound_on);
+        right_answer = 0;
+        int choice = ask_continue(m_display, continue_text, continue_place);
+        clear_work_area();
+        if (choice == 2) {
+            m_display.reset_palette();
+            m_display.clear_screen();
+            return;
+        }
+        problem_order.next(m_display);
     }
 }
 
@@ -78,12 +75,6 @@ void Quastor::print_instructions()
     m_display.set_colour(formula_attribute);
     m_display.move_cursor(any_key_line.row, any_key_line.column);
     m_display.print_text(any_key_line.text, LineEnd::line_end);
-}
-
-void Quastor::shuffle_problems()
-{
-    drills::shuffle_problems(m_display, problem_order);
-    cycle_position = 1;
 }
 
 void Quastor::clear_work_area()
@@ -196,21 +187,6 @@ float Quastor::read_answer_value(std::string_view prompt_text)
         const int line_end = entry_column + int(answer_text.size());
         m_display.move_cursor(entry_row, blanked_column);
         m_display.print_text(std::string(std::max(least_blanked, line_end - blanked_column), ' '));
-    }
-}
-
-// ---- The continue prompt ----
-
-int Quastor::continue_choice()
-{
-    for (;;) {
-        m_display.set_colour(prompt_attribute);
-        m_display.move_cursor(continue_line.row, continue_line.column);
-        m_display.print_text(continue_line.text, LineEnd::line_end);
-        char key = m_display.wait_key();
-        double choice = text_to_number(std::string_view(&key, 1));
-        if (choice >= 1 && choice <= 2) return int(choice);
-        m_display.beep();
     }
 }
 

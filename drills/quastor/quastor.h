@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "drills/common/problem_deck.h"
 #include "drills/quastor/bank.h"
 
 namespace drills {
@@ -19,22 +20,20 @@ class Quastor {
     void run(); // from start-up to the "2" that ends the drill
 
     // The drill's state, open so that tests can read the problem in play.
-    bool sound_on = true;                                    // flipped by F1
-    std::array<int, quastor::problem_count> problem_order{}; // problem numbers 1-14 of this cycle
-    int cycle_position = 1;                                  // 1-14, into problem_order
-    int right_answer = 0;                                    // 1 when the answer equalled expected_value
-    quastor::OhmsProblem ohms_problem{};                     // the problem being worked
+    bool sound_on = true; // flipped by F1
+    // The problem numbers 1-14 of this cycle; its position is cycle_position. The drill seeds once.
+    ProblemDeck<quastor::problem_count> problem_order{DeckSeeding::by_drill};
+    int right_answer = 0;                // 1 when the answer equalled expected_value
+    quastor::OhmsProblem ohms_problem{}; // the problem being worked
 
   private:
     void start_up();
     void print_instructions();
-    void shuffle_problems();
     void work_problem();
     void work_quotient();
     void work_product();
     float read_answer_value(std::string_view prompt_text);
     void grade(float answer_value);
-    int continue_choice(); // 1 or 2
     void clear_work_area();
 
     Display& m_display;

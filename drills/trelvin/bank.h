@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "drills/common/prompts.h"
 #include "services/cp437.h"
 
 namespace drills::trelvin {
@@ -44,9 +45,7 @@ inline constexpr std::array<PlacedText, 6> title_texts{{
     {3, 23, 28, "TO BEGIN, PRESS ANY KEY"},
 }};
 
-inline constexpr std::string_view another_problem_prompt = "ANOTHER PROBLEM (Y/N)";
-inline constexpr int another_problem_row = 22;
-inline constexpr int another_problem_column = 30;
+inline constexpr PromptPlace another_problem_place{22, 30, prompt_attribute};
 
 // ---- Problems ----
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "drills/common/problem_order.h"
+#include "drills/common/prompts.h"
 #include "drills/common/sound_switch.h"
 #include "services/display.h"
 
@@ -22,14 +22,13 @@ void run_trelvin(Display& display)
 void Trelvin::run()
 {
     start_up();
+    problem_order.shuffle(m_display);
+    build_cycle();
     for (;;) {
-        start_cycle();
-        while (problem_position <= int(problem_order.size())) {
-            run_problem();
-            if (!another_problem()) return;
-            clear_problem();
-            ++problem_position;
-        }
+        run_problem();
+        if (!another_problem()) return;
+        clear_problem();
+        if (!problem_order.next(m_display)) build_cycle();
     }
 }
 
@@ -62,12 +61,9 @@ void Trelvin::start_up()
     m_display.draw_line(32, 146, 606, 334, 0, LineShape::filled_box);
 }
 
-void Trelvin::start_cycle()
+void Trelvin::build_cycle()
 {
-    m_display.seed_random(m_display.clock_seconds());
-    shuffle_problems(m_display, problem_order);
     circuit_strings = build_circuits();
-    problem_position = 1;
     label_slot[0].y = battery_label_y;
 }
 
@@ -89,7 +85,7 @@ void Trelvin::load_problem(int n)
 
 void Trelvin::run_problem()
 {
-    int n = problem_order[std::size_t(problem_position - 1)];
+    int n = problem_order.current();
     if (n < 10) label_slot[0].x = battery_label_x;
     load_problem(n);
     draw_circuit(m_display, circuit_strings, n);
@@ -103,19 +99,10 @@ void Trelvin::run_problem()
 
 bool Trelvin::another_problem()
 {
-    for (;;) {
-        m_display.set_colour(prompt_attribute);
-        m_display.move_cursor(another_problem_row, another_problem_column);
-        m_display.print_text(another_problem_prompt, LineEnd::line_end);
-        char key = m_display.wait_key();
-        if (key == 'N') {
-            m_display.reset_palette();
-            m_display.clear_screen();
-            return false;
-        }
-        if (key == 'Y') return true;
-        m_display.beep();
-    }
+    if (ask_another_problem(m_display, another_problem_place)) return true;
+    m_display.reset_palette();
+    m_display.clear_screen();
+    return false;
 }
 
 void Trelvin::clear_problem()

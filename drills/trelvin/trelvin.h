@@ -8,6 +8,7 @@
 
 #include "drills/common/answer_entry.h"
 #include "drills/common/lettering.h"
+#include "drills/common/problem_deck.h"
 #include "drills/trelvin/bank.h"
 #include "drills/trelvin/circuits.h"
 
@@ -27,9 +28,9 @@ class Trelvin {
     void run(); // from the title screen to the "N" at the prompt for another problem
 
     // The drill's state, open so that tests can read the problem in play.
-    bool sound_on = true;                         // F1 flips it; only the jingle and the warble obey it
-    std::array<std::int16_t, 10> problem_order{}; // a permutation of 1..10, one cycle long
-    int problem_position = 1;                     // 1-10, into problem_order
+    bool sound_on = true; // F1 flips it; only the jingle and the warble obey it
+    ProblemDeck<10> problem_order{
+        DeckSeeding::each_shuffle}; // one cycle long; its position is problem_position
     std::array<FontLabel, trelvin::label_slots> label_slot{}; // the current problem's labels
     std::array<std::string, 3> question{};                    // the current problem's questions
     std::array<std::string, 3> answer{};                      // and the texts expected for them
@@ -38,10 +39,10 @@ class Trelvin {
 
   private:
     void start_up();    // palette, frame, title screen, F1; waits for a key
-    void start_cycle(); // new seed, new order, circuits built
+    void build_cycle(); // circuits built for a cycle of a new order
     void run_problem(); // draws the problem at problem_position and asks its questions
     void load_problem(int n);
-    bool another_problem(); // false on "N"
+    bool another_problem(); // false on "N", which also ends the run
     void clear_problem();
 
     Display& m_display;

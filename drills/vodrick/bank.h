@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "drills/common/prompts.h"
 #include "services/cp437.h"
 
 namespace drills::vodrick {
@@ -130,8 +131,7 @@ inline constexpr std::string_view equations_word = " EQUATIONS";
 inline constexpr int problem_row = 13, problem_column = 12;
 inline constexpr int first_step_row = 15;
 
-inline constexpr std::string_view another_problem_prompt = "ANOTHER PROBLEM (Y/N)";
-inline constexpr int another_problem_row = 23, another_problem_column = 30;
+inline constexpr PromptPlace another_problem_place{23, 30, number_attribute};
 
 // ---- Problems ----
 

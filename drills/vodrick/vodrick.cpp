@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "drills/common/answer_entry.h"
-#include "drills/common/problem_order.h"
+#include "drills/common/prompts.h"
 #include "drills/vodrick/drawing.h"
 #include "services/display.h"
 
@@ -45,14 +45,7 @@ void Vodrick::start_up()
     m_display.wait_key();
 
     clear_work_area();
-    shuffle_deck();
-}
-
-void Vodrick::shuffle_deck()
-{
-    m_display.seed_random(m_display.clock_seconds());
-    shuffle_problems(m_display, problem_deck);
-    deck_position = 1;
+    deck.shuffle(m_display);
 }
 
 void Vodrick::run_problem()
@@ -61,7 +54,7 @@ void Vodrick::run_problem()
         label_slots[slot].x = slot_points[slot].x;
         label_slots[slot].y = slot_points[slot].y;
     }
-    load_problem(problem_deck[deck_position - 1]);
+    load_problem(deck.current());
     draw_circuit();
     draw_fault(m_display, problem.fault);
     print_problem_line();
@@ -141,24 +134,13 @@ void Vodrick::run_steps()
 
 bool Vodrick::another_problem()
 {
-    for (;;) {
-        m_display.set_colour(number_attribute);
-        m_display.move_cursor(another_problem_row, another_problem_column);
-        m_display.print_text(another_problem_prompt, LineEnd::line_end);
-        char key = m_display.wait_key();
-        if (key == 'N') {
-            m_display.clear_screen();
-            return false;
-        }
-        if (key == 'Y') break;
-        m_display.beep();
+    if (!ask_another_problem(m_display, another_problem_place)) {
+        m_display.clear_screen();
+        return false;
     }
     draw_circuit_panel(m_display);
     clear_work_area();
-    if (deck_position == problem_count)
-        shuffle_deck();
-    else
-        ++deck_position;
+    deck.next(m_display);
     return true;
 }
 

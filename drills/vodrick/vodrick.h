@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drills/common/lettering.h"
+#include "drills/common/problem_deck.h"
 #include "drills/vodrick/bank.h"
 
 namespace drills {
@@ -31,8 +32,7 @@ class Vodrick {
     };
 
     // The drill's state, open so that tests can read the problem in play.
-    std::array<int, vodrick::problem_count> problem_deck{}; // problem numbers in shuffled order
-    int deck_position = 1;                                  // 1-15, the current problem's place
+    ProblemDeck<vodrick::problem_count> deck{DeckSeeding::each_shuffle};
     bool first_drawing = true; // the drawing before the instructions shows the bare circuit
     std::array<FontLabel, 6> label_slots{};
     std::array<std::string, 3> meter_readings; // E1, E3, E2-3; emptied once the meter is drawn
@@ -40,7 +40,6 @@ class Vodrick {
 
   private:
     void start_up();
-    void shuffle_deck();
     void run_problem();
     void load_problem(int number);
     void draw_circuit();

@@ -22,7 +22,7 @@ class BramlinRun : public DrillRun {
     }
 
     const Bramlin& drill() const { return m_drill; }
-    int current_problem() const { return m_drill.deck[std::size_t(m_drill.deck_position - 1)]; }
+    int current_problem() const { return m_drill.deck.current(); }
 
     // True when every dot of the 8 x 8 lettering of text at (x, y) shows in attribute.
     bool lettered(std::string_view text, int x, int y, int attribute) const
@@ -55,7 +55,7 @@ inline double clock_putting_first(int problem)
 {
     for (double clock = 36000; clock < 39600; clock += 1) {
         BramlinRun run(" ", clock);
-        if (run.drill().deck[0] == problem) return clock;
+        if (run.drill().deck.order()[0] == problem) return clock;
     }
     ADD_FAILURE() << "no start clock puts problem " << problem << " first";
     return -1;

@@ -245,7 +245,7 @@ TEST(BramlinPrompt, OnlyUpperCaseYAndNCount)
 
     BramlinRun next(" 13{Enter}{CapsLock}y{CapsLock}y", clock);
     EXPECT_EQ(next.beeps(), 1);
-    EXPECT_EQ(next.drill().deck_position, 2);
+    EXPECT_EQ(next.drill().deck.position(), 2);
 }
 
 TEST(BramlinProblem, FromTheSecondProblemOnResistor1IsStampedFromItsImage)
@@ -266,7 +266,7 @@ TEST(BramlinProblem, FromTheSecondProblemOnResistor1IsStampedFromItsImage)
 TEST(BramlinDeck, AFullCycleOfSixteenThenANewShuffle)
 {
     BramlinRun start(" ");
-    std::array<int, 16> first_deck = start.drill().deck;
+    std::array<int, 16> first_deck = start.drill().deck.order();
     std::array<int, 16> sorted = first_deck;
     std::sort(sorted.begin(), sorted.end());
     for (int k = 1; k <= 16; ++k) EXPECT_EQ(sorted[std::size_t(k - 1)], k);
@@ -276,8 +276,8 @@ TEST(BramlinDeck, AFullCycleOfSixteenThenANewShuffle)
         keys += right_answers(first_deck[std::size_t(position)]) + (position == 15 ? "{Wait 30}y" : "y");
     BramlinRun run(keys);
     EXPECT_EQ(run.ending, "waiting for a line");
-    EXPECT_EQ(run.drill().deck_position, 1);
-    EXPECT_NE(run.drill().deck, first_deck);
+    EXPECT_EQ(run.drill().deck.position(), 1);
+    EXPECT_NE(run.drill().deck.order(), first_deck);
     EXPECT_EQ(run.beeps(), 0);
 
     // One problem short of the cycle: the 16th of the first deck is asked.
@@ -285,7 +285,7 @@ TEST(BramlinDeck, AFullCycleOfSixteenThenANewShuffle)
     for (int position = 0; position < 15; ++position)
         fifteen += right_answers(first_deck[std::size_t(position)]) + "y";
     BramlinRun sixteenth(fifteen);
-    EXPECT_EQ(sixteenth.drill().deck_position, 16);
+    EXPECT_EQ(sixteenth.drill().deck.position(), 16);
     EXPECT_EQ(sixteenth.current_problem(), first_deck[15]);
 }
 

@@ -95,7 +95,7 @@ TEST(QuastorStartUp, AnyKeyButF1LeavesTheInstructions)
         EXPECT_EQ(run.text(11, 20, 35), std::string(35, ' ')); // the instructions are gone
         EXPECT_EQ(run.text(17, 28, 25), std::string(25, ' '));
         EXPECT_EQ(run.ink_attribute(8, 7), 8); // and the first problem's text is there
-        EXPECT_EQ(run.drill().cycle_position, 1);
+        EXPECT_EQ(run.drill().problem_order.position(), 1);
     }
 }
 
@@ -108,13 +108,13 @@ TEST(QuastorCycle, ShufflesWithTheClockSeededGeneratorAndAgainAfterTheFourteenth
         std::array<int, 14> first = shuffled(random), second = shuffled(random);
 
         QuastorRun run("x", clock);
-        EXPECT_EQ(run.drill().problem_order, first);
+        EXPECT_EQ(run.drill().problem_order.order(), first);
         std::string keys = "x";
         for (int number : first) keys += typed(right_entries[number - 1]) + "{Enter}1";
         QuastorRun next(keys, clock);
         EXPECT_EQ(next.ending, "waiting for a line");
-        EXPECT_EQ(next.drill().problem_order, second);
-        EXPECT_EQ(next.drill().cycle_position, 1);
+        EXPECT_EQ(next.drill().problem_order.order(), second);
+        EXPECT_EQ(next.drill().problem_order.position(), 1);
         EXPECT_EQ(next.problem(), second[0]);
         EXPECT_EQ(next.text(8, 7, 20), QuastorRun(keys_to_problem(second[0], clock), clock).text(8, 7, 20));
         for (auto order : {first, second}) {
@@ -128,7 +128,7 @@ TEST(QuastorCycle, TheWorkAreaIsBlankBeforeEachNewProblem)
 {
     // A refused long line, a wrong answer with its face and prompt: all gone for the next problem.
     QuastorRun first("x");
-    int second_problem = first.drill().problem_order[1];
+    int second_problem = first.drill().problem_order.order()[1];
     QuastorRun run("x12345678901234k{Enter}{Enter}1");
     ASSERT_EQ(run.problem(), second_problem);
     QuastorRun fresh(keys_to_problem(second_problem));
@@ -146,13 +146,13 @@ TEST(QuastorContinue, RefusedKeysBeepAndChangeNothing)
     EXPECT_EQ(run.ending, "waiting for a key");
     EXPECT_EQ(run.beeps(), 8);
     EXPECT_TRUE(run.page() == plain.page());
-    EXPECT_EQ(run.drill().cycle_position, 1);
+    EXPECT_EQ(run.drill().problem_order.position(), 1);
     EXPECT_EQ(run.text(22, 20, 41), "PRESS 1 TO CONTINUE ----- PRESS 2 TO QUIT");
     EXPECT_EQ(run.ink_attribute(22, 20), 3);
 
     QuastorRun on(answered + "0a1");
     EXPECT_EQ(on.ending, "waiting for a line");
-    EXPECT_EQ(on.drill().cycle_position, 2);
+    EXPECT_EQ(on.drill().problem_order.position(), 2);
 }
 
 TEST(QuastorContinue, TwoRestoresThePaletteClearsTheScreenAndEnds)

@@ -26,7 +26,7 @@ class QuastorRun : public DrillRun {
     const Quastor& drill() const { return m_drill; }
 
     // The problem being worked, 1-14.
-    int problem() const { return m_drill.problem_order[m_drill.cycle_position - 1]; }
+    int problem() const { return m_drill.problem_order.current(); }
     bool smiling() const { return pixel(320, 277) == 15 && pixel(320, 263) == 12; }
     bool frowning() const { return pixel(320, 263) == 15 && pixel(320, 277) == 12; }
 
@@ -83,7 +83,7 @@ inline std::string keys_to_problem(int problem, double clock = 43200)
 {
     QuastorRun order("x", clock);
     std::string keys = "x";
-    for (int number : order.drill().problem_order) {
+    for (int number : order.drill().problem_order.order()) {
         if (number == problem) break;
         keys += typed(right_entries[number - 1]) + "{Enter}1";
     }

@@ -12,7 +12,7 @@ std::string first_answer(bool right)
 {
     QuastorRun order("x");
     std::string keys = "x";
-    keys += right ? typed(right_entries[order.drill().problem_order[0] - 1]) : "0";
+    keys += right ? typed(right_entries[order.drill().problem_order.order()[0] - 1]) : "0";
     keys += "{Enter}";
     return keys;
 }
@@ -46,7 +46,7 @@ TEST(QuastorFace, ARightTuneHoldsTheDrillUpOnlyUntilTheFirstWarble)
 
     // After a wrong answer, the next right answer's tune is still playing at the next prompt.
     QuastorRun order("x");
-    int second = order.drill().problem_order[1];
+    int second = order.drill().problem_order.order()[1];
     QuastorRun later("x{Enter}1" + typed(right_entries[second - 1]) + "{Enter}");
     EXPECT_TRUE(later.smiling());
     EXPECT_TRUE(later.display().tune_state().background);
@@ -57,7 +57,7 @@ TEST(QuastorFace, ARightTuneHoldsTheDrillUpOnlyUntilTheFirstWarble)
 TEST(QuastorSoundSwitch, OffSilencesTuneAndWarbleButNotBeeps)
 {
     QuastorRun order("x");
-    int second = order.drill().problem_order[1];
+    int second = order.drill().problem_order.order()[1];
     // F1 on the instruction screen; a wrong answer, a refused continue key, a right answer,
     // a refused entry.
     QuastorRun run("{F1}x{Enter}51" + typed(right_entries[second - 1]) + "{Enter}9");
@@ -72,7 +72,7 @@ TEST(QuastorSoundSwitch, OffSilencesTuneAndWarbleButNotBeeps)
 TEST(QuastorSoundSwitch, F1DuringTheEntryKeepsTheTypedCharacters)
 {
     QuastorRun order("x");
-    std::string entry = typed(right_entries[order.drill().problem_order[0] - 1]);
+    std::string entry = typed(right_entries[order.drill().problem_order.order()[0] - 1]);
     QuastorRun plain("x" + entry + "{Enter}");
     // The entry with F1 presses after its first character.
     auto with_f1 = [&entry](std::string_view presses) {
@@ -97,7 +97,7 @@ TEST(QuastorSoundSwitch, F1DuringTheEntryKeepsTheTypedCharacters)
 TEST(QuastorSoundSwitch, F1DuringTheWarbleLetsItFinishAndSkipsTheNextTune)
 {
     QuastorRun order("x");
-    int second = order.drill().problem_order[1];
+    int second = order.drill().problem_order.order()[1];
     QuastorRun run("x{Enter}{Wait 0.1}{F1}1" + typed(right_entries[second - 1]) + "{Enter}");
     EXPECT_TRUE(run.smiling());
     EXPECT_EQ(run.sounds(SoundKind::tone).size(), 90u);

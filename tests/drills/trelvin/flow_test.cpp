@@ -84,10 +84,10 @@ TEST(TrelvinTitle, AnyKeyClearsTheTextAreaAndTheFirstProblemStarts)
     TrelvinRun run("q");
     EXPECT_EQ(run.ending, "waiting for a line");
     for (int row : {15, 18, 23}) EXPECT_EQ(run.text(row, 4, 74), std::string(74, ' ')) << row;
-    ProblemOrder order = run.drill().problem_order;
+    ProblemOrder order = run.drill().problem_order.order();
     std::sort(order.begin(), order.end());
     EXPECT_EQ(order, (ProblemOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(run.drill().problem_position, 1);
+    EXPECT_EQ(run.drill().problem_order.position(), 1);
 }
 
 // Problem 1's first question expects "10"; its entry starts at column 57 of row 12.
@@ -250,7 +250,7 @@ TEST(TrelvinPrompt, TakesOnlyUpperCaseYAndN)
     EXPECT_TRUE(std::all_of(ended.page().begin(), ended.page().end(), [](std::uint8_t p) { return p == 0; }));
 
     TrelvinRun next(to_prompt + "y");
-    EXPECT_EQ(next.drill().problem_position, 2);
+    EXPECT_EQ(next.drill().problem_order.position(), 2);
     EXPECT_EQ(next.text(14, 5, 70), std::string(70, ' ')); // questions and prompt cleared
     EXPECT_EQ(next.text(22, 5, 70), std::string(70, ' '));
 }
@@ -260,8 +260,8 @@ TEST(TrelvinCycle, AfterTenProblemsANewOrderComesFromANewSeed)
     ProblemOrder first = first_cycle();
     TrelvinRun run(keys_to_position(first, 11));
     EXPECT_EQ(run.ending, "waiting for a line");
-    EXPECT_EQ(run.drill().problem_position, 1);
-    ProblemOrder second = run.drill().problem_order;
+    EXPECT_EQ(run.drill().problem_order.position(), 1);
+    ProblemOrder second = run.drill().problem_order.order();
     EXPECT_NE(second, first);
     std::sort(second.begin(), second.end());
     EXPECT_EQ(second, (ProblemOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -269,8 +269,8 @@ TEST(TrelvinCycle, AfterTenProblemsANewOrderComesFromANewSeed)
     // The seed is the clock when the cycle starts: the same first cycle, two seconds slower
     // for one wrong try, gives the second cycle another order.
     TrelvinRun slower("x" + wrong + keys_to_position(first, 11).substr(1));
-    EXPECT_EQ(slower.drill().problem_position, 1);
-    EXPECT_NE(slower.drill().problem_order, run.drill().problem_order);
+    EXPECT_EQ(slower.drill().problem_order.position(), 1);
+    EXPECT_NE(slower.drill().problem_order.order(), run.drill().problem_order.order());
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(TrelvinProblems, EachDrawsItsCircuitAndLabelsInTheUpperBand)
         SCOPED_TRACE("problem " + std::to_string(n) + " at position " + std::to_string(position));
         TrelvinRun run(keys_to_position(order, position));
         ASSERT_EQ(run.ending, "waiting for a line");
-        ASSERT_EQ(run.drill().problem_position, position);
+        ASSERT_EQ(run.drill().problem_order.position(), position);
         auto expected = expected_band(n);
         int wrong = 0;
         for (int y = 4; y <= 139; ++y)

@@ -49,12 +49,12 @@ inline std::string as_utf8(std::string_view pc)
     return out;
 }
 
-using ProblemOrder = std::array<std::int16_t, 10>;
+using ProblemOrder = std::array<int, 10>;
 
 // The order of the first cycle for a run started at this clock.
 inline ProblemOrder first_cycle(double clock = 43200)
 {
-    return TrelvinRun("x", clock).drill().problem_order;
+    return TrelvinRun("x", clock).drill().problem_order.order();
 }
 
 // The typed keys of one right answer.

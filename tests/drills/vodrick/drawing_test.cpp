@@ -100,7 +100,7 @@ TEST(VodrickDrawing, TheNextProblemShowsNoMeterUnlessItSetsOne)
     // Find a deal where a problem with meters is followed by one without.
     for (double clock = 43200; clock < 46800; ++clock) {
         VodrickRun dealt(" ", clock);
-        const auto& deck = dealt.drill().problem_deck;
+        const auto& deck = dealt.drill().deck.order();
         auto has_meters = [](int number) {
             for (std::string_view reading : vodrick::circuits[number - 1].meter_readings)
                 if (!reading.empty()) return true;

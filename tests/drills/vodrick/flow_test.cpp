@@ -33,8 +33,8 @@ TEST(VodrickFlow, YesClearsThePanelAndTheWholeWorkAreaForTheNextProblem)
 
     VodrickRun run(joined({" ", solving_keys(6), "y"}), clock);
     EXPECT_EQ(run.ending, "waiting for a key");
-    int next = run.drill().problem_deck[1];
-    EXPECT_EQ(run.drill().deck_position, 2);
+    int next = run.drill().deck.order()[1];
+    EXPECT_EQ(run.drill().deck.position(), 2);
     EXPECT_EQ(run.drill().problem.number, next);
     // Nothing of problem 6 is left below the problem line: only the new first prompt on row 15.
     for (int row = 14; row <= 25; ++row) {
@@ -55,7 +55,7 @@ TEST(VodrickFlow, DealsAllFifteenThenReshuffles)
 {
     const double clock = 43200;
     VodrickRun dealt(" ", clock);
-    const auto first_deck = dealt.drill().problem_deck;
+    const auto first_deck = dealt.drill().deck.order();
     auto sorted = first_deck;
     std::sort(sorted.begin(), sorted.end());
     for (int k = 0; k < vodrick::problem_count; ++k) ASSERT_EQ(sorted[k], k + 1);
@@ -68,14 +68,14 @@ TEST(VodrickFlow, DealsAllFifteenThenReshuffles)
         if (k + 1 < vodrick::problem_count) script += "y";
     }
     VodrickRun at_fifteenth(script, clock);
-    EXPECT_EQ(at_fifteenth.drill().deck_position, 15);
+    EXPECT_EQ(at_fifteenth.drill().deck.position(), 15);
     EXPECT_EQ(at_fifteenth.drill().problem.number, first_deck[14]);
     EXPECT_EQ(at_fifteenth.text(23, 30, 21), "ANOTHER PROBLEM (Y/N)");
 
     VodrickRun run(joined({script, "{Wait 7}y"}), clock);
     EXPECT_EQ(run.ending, "waiting for a key");
-    const auto& new_deck = run.drill().problem_deck;
-    EXPECT_EQ(run.drill().deck_position, 1);
+    const auto& new_deck = run.drill().deck.order();
+    EXPECT_EQ(run.drill().deck.position(), 1);
     EXPECT_NE(new_deck, first_deck);
     sorted = new_deck;
     std::sort(sorted.begin(), sorted.end());

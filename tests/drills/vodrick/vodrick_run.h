@@ -59,7 +59,7 @@ inline std::string joined(std::initializer_list<std::string_view> parts)
 inline double clock_dealing_first(int number)
 {
     for (double clock = 43200; clock < 46800; ++clock)
-        if (VodrickRun(" ", clock).drill().problem_deck[0] == number) return clock;
+        if (VodrickRun(" ", clock).drill().deck.order()[0] == number) return clock;
     ADD_FAILURE() << "no clock within an hour deals problem " << number << " first";
     return 43200;
 }

@@ -1,0 +1,30 @@
+// The prompts that end a problem: "ANOTHER PROBLEM (Y/N)" and a "PRESS 1 ... PRESS 2" continue
+// line. Each prints its text at its place, ending the line, and waits for one key; a key it does
+// not take gets a beep and the prompt again.
+#pragma once
+
+#include <string_view>
+
+namespace drills {
+
+class Display;
+
+struct PromptPlace {
+    int row = 1;
+    int column = 1;
+    int attribute = 0;
+};
+
+inline constexpr std::string_view another_problem_text = "ANOTHER PROBLEM (Y/N)";
+
+// True on "Y", false on "N"; the caller clears what the answer asks for.
+bool ask_another_problem(Display& display, PromptPlace place);
+
+// The drill's own continue text at its place; returns 1 or 2, the value of the key taken.
+int ask_continue(Display& display, std::string_view text, PromptPlace place);
+
+// Waits for one key and returns its value as a number: 1-9 for the digit keys 1-9, 0 for "0"
+// and for any other key.
+int key_value(Display& display);
+
+} // namespace drills
