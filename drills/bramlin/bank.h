@@ -5,15 +5,11 @@
 #include <array>
 #include <string_view>
 
+#include "drills/common/palette.h"
 #include "drills/common/prompts.h"
 #include "services/cp437.h"
 
 namespace drills::bramlin {
-
-struct PaletteEntry {
-    int attribute;
-    int colour_number;
-};
 
 inline constexpr std::array<PaletteEntry, 3> palette_entries{{{0, 63}, {2, 46}, {1, 44}}};
 

@@ -35,7 +35,7 @@ void Bramlin::start_up()
 {
     m_display.open_screen(0, 0);
     m_display.clear_screen();
-    for (auto [attribute, colour_number] : palette_entries) m_display.set_palette(attribute, colour_number);
+    set_palette_entries(m_display, palette_entries);
     m_display.force_caps_lock();
     draw_frame(m_display);
     draw_first_resistor(m_display);

@@ -5,15 +5,11 @@
 #include <array>
 #include <string_view>
 
+#include "drills/common/palette.h"
 #include "drills/common/prompts.h"
 #include "services/cp437.h"
 
 namespace drills::pellatch {
-
-struct PaletteEntry {
-    int attribute;
-    int colour_number;
-};
 
 // Attribute d + 1 shows the colour-code colour of digit d; 0 is the background, 11 the panel.
 inline constexpr int background_colour = 46; // light orange
@@ -70,8 +66,6 @@ inline constexpr std::string_view swatch_scale = "S8";
 // Lines from the label line up to the three bands of the sample resistor (at scale 8).
 inline constexpr std::string_view leader_lines = "C15BM239,125R3U10BD6BR15U6BD10BR55L3U8L37U2";
 inline constexpr std::string_view label_line = "1st DIGIT     2nd DIGIT      MULTIPLIER";
-
-inline constexpr std::string_view happy_tune_text = "L4<<<T255MNA-8>C8E-8MSA-MNP16E-8A-1P4";
 
 inline constexpr std::string_view mode_1_prompt = "TYPE IN RESISTANCE VALUE IN OHMS, PRESS ENTER ";
 inline constexpr std::string_view mode_2_prompt = " ------- ENTER 3 COLOR CODE NUMBERS FROM ABOVE ";

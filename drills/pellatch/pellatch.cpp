@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "drills/common/face.h"
 #include "drills/common/prompts.h"
 #include "drills/pellatch/bank.h"
 #include "drills/pellatch/drawing.h"
@@ -13,6 +14,10 @@
 namespace drills {
 
 using namespace pellatch;
+
+namespace {
+constexpr bool sound_always_on = true; // the drill has no sound switch
+} // namespace
 
 void run_pellatch(Display& display)
 {
@@ -35,7 +40,7 @@ void Pellatch::start_up()
     m_display.seed_random(m_display.clock_seconds());
     m_display.set_palette(0, background_colour);
     m_display.clear_screen();
-    for (auto [attribute, colour_number] : palette_entries) m_display.set_palette(attribute, colour_number);
+    set_palette_entries(m_display, palette_entries);
     read_value_table();
     draw_title_panel(m_display);
 }
@@ -109,7 +114,7 @@ bool Pellatch::run_problem()
         m_display.print_text(mode_1_prompt);
         draw_resistor(m_display, 225, 180, body_attribute, band_1, band_2, E - 1);
         if (check_resistance_answer()) {
-            happy_tune();
+            happy_tune(m_display, sound_always_on);
         } else {
             m_display.beep();
             m_display.set_colour(prompt_attribute);
@@ -132,7 +137,7 @@ bool Pellatch::run_problem()
         m_display.move_cursor(13, 31);
         std::string_view verdict = check_colour_answer() ? correct_word : incorrect_word;
         if (verdict == correct_word)
-            happy_tune();
+            happy_tune(m_display, sound_always_on);
         else
             m_display.print_text(two_bells);
         m_display.set_colour(text_attribute);
@@ -184,11 +189,6 @@ bool Pellatch::continue_prompt()
     }
     erase_work_area();
     return false;
-}
-
-void Pellatch::happy_tune()
-{
-    m_display.play_tune(happy_tune_text);
 }
 
 } // namespace drills

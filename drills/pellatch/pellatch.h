@@ -34,7 +34,6 @@ class Pellatch {
     void new_problem();
     bool check_resistance_answer();
     bool check_colour_answer();
-    void happy_tune();
 
     Display& m_display;
 };

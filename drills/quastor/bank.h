@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "drills/common/palette.h"
 #include "drills/common/prompts.h"
 #include "services/cp437.h"
 
@@ -19,11 +20,6 @@ consteval BankText bank_text(const char (&utf8)[N])
 {
     return BankText(utf8);
 }
-
-struct PaletteEntry {
-    int attribute;
-    int colour_number;
-};
 
 inline constexpr std::array<PaletteEntry, 6> palette_entries{{
     {0, 63}, // white: the background

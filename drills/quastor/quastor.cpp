@@ -55,7 +55,7 @@ void Quastor::start_up()
     m_display.open_screen(0, 0);
     m_display.clear_screen();
     m_display.seed_random(m_display.clock_seconds());
-    for (auto [attribute, colour_number] : palette_entries) m_display.set_palette(attribute, colour_number);
+    set_palette_entries(m_display, palette_entries);
     m_display.force_caps_lock();
     draw_title_banner(m_display);
     sound_on = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "drills/common/palette.h"
 #include "drills/common/prompts.h"
 #include "services/cp437.h"
 
@@ -15,10 +16,6 @@ namespace drills::trelvin {
 
 // ---- Screen ----
 
-struct PaletteEntry {
-    int attribute;
-    int colour_number;
-};
 inline constexpr std::array<PaletteEntry, 3> palette_entries{{{2, 46}, {1, 44}, {3, 25}}};
 inline constexpr PaletteEntry text_area_white{0, 63}; // set once the frame is on show
 

@@ -8,15 +8,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "drills/common/palette.h"
 #include "drills/common/prompts.h"
 #include "services/cp437.h"
 
 namespace drills::vodrick {
-
-struct PaletteEntry {
-    int attribute;
-    int colour_number;
-};
 
 // Set in this order at start-up; attributes 8 and 14 keep their defaults.
 inline constexpr std::array<PaletteEntry, 5> palette_entries{{{0, 63}, {1, 49}, {2, 44}, {3, 50}, {4, 25}}};

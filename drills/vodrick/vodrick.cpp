@@ -30,7 +30,7 @@ void Vodrick::start_up()
     m_display.open_screen(0, 0);
     m_display.clear_screen();
     m_display.force_caps_lock();
-    for (auto [attribute, colour_number] : palette_entries) m_display.set_palette(attribute, colour_number);
+    set_palette_entries(m_display, palette_entries);
     draw_circuit_panel(m_display);
     draw_equation_list(m_display);
     first_drawing = true;
