@@ -7,29 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "services/events.h"
+#include "services/recorder.h"
 #include "services/screen.h"
 
 namespace drills {
-
-// Why the services are waiting: recorders and the scripted keyboard need to know.
-enum class WaitKind { key, line, pause, sound, poll };
-
-// One key press. Characters arrive as typed with the host's Caps Lock off (letter case
-// follows Shift only); the services apply their own Caps Lock on top.
-struct KeyEvent {
-    enum class Kind { character, enter, backspace, escape, tab, f1, caps_lock };
-    Kind kind = Kind::character;
-    char character = 0; // printable ASCII, for Kind::character
-};
-
-enum class SoundKind { note, tone, beep };
-
-// A square wave of hz for seconds; hz 0 is a rest.
-struct Tone {
-    double hz = 0;
-    double seconds = 0;
-    SoundKind kind = SoundKind::tone;
-};
 
 // Thrown out of a wait to end the drill at once: the window was closed, a signal came, or
 // a scripted run used up its keys or its time. The program ends cleanly with `why`.
@@ -60,11 +42,15 @@ class Backend {
     virtual void queue_tone(const Tone& tone) = 0;  // sounds after everything queued before it
     virtual double sound_pending() = 0;             // seconds of queued sound not yet played
     virtual bool host_caps_lock() { return false; } // the host's Caps Lock when the drill starts
-    virtual void input_wait_started(WaitKind) {}    // a key or line wait begins (for recorders)
-    virtual void key_taken(char) {} // a key wait or a line input took this key (for recorders)
     // A line input's caret moved to this cell, or (nullopt) the line input ended. A caret is
     // drawn over the presented frame, never into it; a backend without one ignores this.
     virtual void set_caret(std::optional<Caret>) {}
+    // Where the services report what only recorders need; a backend that records returns itself.
+    virtual Recorder& recorder()
+    {
+        static Recorder none;
+        return none;
+    }
 };
 
 } // namespace drills

@@ -15,7 +15,10 @@ constexpr std::size_t type_ahead_limit = 64;
 constexpr double poll_interval = 0.02; // how often drawing steps look for F1
 } // namespace
 
-Display::Display(Backend& backend) : m_backend(backend), m_caps_lock(backend.host_caps_lock()) {}
+Display::Display(Backend& backend)
+    : m_backend(backend), m_recorders{&backend.recorder()}, m_caps_lock(backend.host_caps_lock())
+{
+}
 
 // ---- Pages, palette, colours ----
 
@@ -259,14 +262,14 @@ char Display::next_key(WaitKind why)
     }
     char key = m_keys.front();
     m_keys.pop_front();
-    m_backend.key_taken(key);
+    for (Recorder* recorder : m_recorders) recorder->key_taken(key);
     return key;
 }
 
 char Display::wait_key()
 {
     present_if_changed();
-    m_backend.input_wait_started(WaitKind::key);
+    for (Recorder* recorder : m_recorders) recorder->input_wait_started(WaitKind::key);
     return next_key(WaitKind::key);
 }
 
@@ -275,7 +278,7 @@ std::string Display::read_line(std::string_view prompt, int last_column)
     print_text(prompt);
     if (m_column > text_columns) new_line();
     present_if_changed();
-    m_backend.input_wait_started(WaitKind::line);
+    for (Recorder* recorder : m_recorders) recorder->input_wait_started(WaitKind::line);
     // The entry keeps its own place: an F1 handler that moves the cursor cannot move the echo.
     const int row = m_row;
     const int first_column = m_column;

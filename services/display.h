@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/backend.h"
 #include "services/draw_path.h"
@@ -22,7 +23,9 @@ enum class LineEnd { none, line_end };
 
 class Display {
   public:
-    explicit Display(Backend& backend);
+    explicit Display(Backend& backend); // reports to the backend's recorder
+    // Also report every recorder call to this one (a checker, a test's spy), after those before.
+    void add_recorder(Recorder& recorder) { m_recorders.push_back(&recorder); }
 
     // Pages, palette, colours.
     void open_screen(int drawn_page, int shown_page); // clears both pages, resets palette, cursor, colours
@@ -97,6 +100,7 @@ class Display {
     void between_steps(); // lets F1 in between drawing steps
 
     Backend& m_backend;
+    std::vector<Recorder*> m_recorders;
     Page m_pages[2]{};
     int m_drawn = 0;
     int m_shown = 0;

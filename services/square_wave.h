@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "services/backend.h"
+#include "services/events.h"
 
 namespace drills {
 
@@ -40,7 +40,6 @@ class SquareWave {
         double hz;
         std::uint64_t frames;
     };
-    void catch_up(); // after the queue ran dry, new tones start where the stream now is
     void push(double hz, double end_seconds);
 
     std::vector<Queued> m_queue; // m_queue[m_next] is playing; earlier entries are done

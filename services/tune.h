@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/backend.h"
+#include "services/events.h"
 
 namespace drills {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "services/backends/headless/headless.h"
@@ -294,6 +295,40 @@ TEST(DisplayRun, ScriptUsedUpEndsTheRunAtTheNextInputWait)
     } catch (const StopRun& stop) {
         EXPECT_EQ(stop.why, "waiting for a line");
     }
+}
+
+// Every recorder call reaches the backend's own recorder (here the headless event log) and
+// then each recorder added, in order: a checker added beside it misses nothing.
+TEST(DisplayRun, RecorderCallsReachEveryRecorder)
+{
+    struct Spy final : Recorder {
+        explicit Spy(std::string name, std::vector<std::string>& heard) : name(std::move(name)), heard(heard)
+        {
+        }
+        void input_wait_started(WaitKind why) override
+        {
+            heard.push_back(name + (why == WaitKind::line ? " line" : " key"));
+        }
+        void key_taken(char key) override { heard.push_back(name + " " + std::string(1, key)); }
+        std::string name;
+        std::vector<std::string>& heard;
+    };
+    std::vector<std::string> heard;
+    Spy first("first", heard), second("second", heard);
+    Rig rig("{CapsLock}a{Backspace}b{Enter}{Wait 0.1}y");
+    rig.display.add_recorder(first);
+    rig.display.add_recorder(second);
+    EXPECT_EQ(rig.display.read_line("?"), "B");
+    rig.display.pause_seconds(1);
+    EXPECT_EQ(rig.display.wait_key(), 'Y');
+    std::vector<std::string> expected;
+    for (std::string call : {"line", "A", "\b", "B", "\r", "key", "Y"})
+        for (const char* name : {"first", "second"}) expected.push_back(std::string(name) + " " + call);
+    EXPECT_EQ(heard, expected);
+    int logged_waits = 0;
+    for (const std::string& event : rig.backend.events())
+        logged_waits += event.find("\"wait\":") != std::string::npos;
+    EXPECT_EQ(logged_waits, 2);
 }
 
 TEST(DisplayScreen, PagesPaletteAndColours)

@@ -83,8 +83,10 @@ std::string where(int row, int column)
     return "row " + std::to_string(row) + ", column " + std::to_string(column);
 }
 
-// The headless backend with the soak's checks at every key or line wait and at the end.
-class Observer final : public Backend {
+// The headless backend with the soak's checks at every key or line wait and at the end. The
+// Display reports to the headless backend's own recorder and then to this one (add_recorder),
+// so every recorder call reaches both without being passed on here.
+class Observer final : public Backend, public Recorder {
   public:
     Observer(HeadlessBackend& inner, const Profile& profile) : m_inner(inner), m_profile(profile)
     {
@@ -132,10 +134,10 @@ class Observer final : public Backend {
     double sound_pending() override { return m_inner.sound_pending(); }
     bool host_caps_lock() override { return m_inner.host_caps_lock(); }
     void set_caret(std::optional<Caret> caret) override { m_inner.set_caret(caret); }
+    Recorder& recorder() override { return m_inner.recorder(); }
 
     void input_wait_started(WaitKind why) override
     {
-        m_inner.input_wait_started(why);
         ++m_waits;
         if (m_exit_taken) fail("the exit key " + describe_key(m_exit_key) + " did not end the drill");
         const Page& page = m_display->shown_page();
@@ -371,6 +373,7 @@ RunReport soak_run(DrillRun drill, const Profile& profile, const std::vector<Scr
     HeadlessBackend headless(HeadlessOptions{clock, keys, 1e9});
     Observer observer(headless, profile);
     Display display(observer);
+    display.add_recorder(observer);
     observer.watch(display);
     RunReport report;
     try {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "services/backend.h"
+
 namespace drills {
 
 namespace {

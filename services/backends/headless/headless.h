@@ -35,7 +35,7 @@ struct HeadlessOptions {
     double max_seconds = 3600; // the run stops when the drill's clock passes this
 };
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public Backend, public Recorder {
   public:
     explicit HeadlessBackend(HeadlessOptions options);
 
@@ -45,8 +45,9 @@ class HeadlessBackend final : public Backend {
     double seconds_since_midnight() override;
     void queue_tone(const Tone& tone) override;
     double sound_pending() override;
-    void input_wait_started(WaitKind why) override;
     void set_caret(std::optional<Caret> caret) override { m_caret = caret; } // kept for tests only
+    Recorder& recorder() override { return *this; }
+    void input_wait_started(WaitKind why) override; // logged, and shown to on_input_wait
 
     std::optional<Caret> caret() const { return m_caret; } // never in the frames, the text or the log
 

@@ -13,7 +13,7 @@
 
 namespace drills {
 
-class WebBackend final : public Backend {
+class WebBackend final : public Backend, public Recorder {
   public:
     WebBackend();
 
@@ -23,8 +23,9 @@ class WebBackend final : public Backend {
     double seconds_since_midnight() override;
     void queue_tone(const Tone& tone) override;
     double sound_pending() override;
-    void input_wait_started(WaitKind why) override;
     void set_caret(std::optional<Caret> caret) override;
+    Recorder& recorder() override { return *this; }
+    void input_wait_started(WaitKind why) override; // tells the page which kind of wait began
 
     void ended(); // the page offers to start the drill again or go back to the list
 

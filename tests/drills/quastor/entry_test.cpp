@@ -113,11 +113,11 @@ class CaretWatch final : public Backend {
     double seconds_since_midnight() override { return m_headless.seconds_since_midnight(); }
     void queue_tone(const Tone& tone) override { m_headless.queue_tone(tone); }
     double sound_pending() override { return m_headless.sound_pending(); }
-    void input_wait_started(WaitKind why) override { m_headless.input_wait_started(why); }
     void set_caret(std::optional<Caret> caret) override
     {
         if (caret) rightmost_column = std::max(rightmost_column, caret->column);
     }
+    Recorder& recorder() override { return m_headless; }
 
     int rightmost_column = 0;
 
