@@ -1,11 +1,11 @@
 #include "services/display.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
 
 #include "services/font.h"
+#include "services/line_editor.h"
 
 namespace drills {
 
@@ -29,9 +29,7 @@ void Display::open_screen(int drawn_page, int shown_page)
     m_drawn = drawn_page & 1;
     m_shown = shown_page & 1;
     m_palette = default_palette;
-    m_row = 1;
-    m_column = 1;
-    m_text_attribute = 15;
+    m_text.reset();
     m_path = PathState{};
     m_dirty = true;
 }
@@ -52,8 +50,7 @@ void Display::copy_page(int from, int to)
 void Display::clear_screen()
 {
     drawn().fill(0);
-    m_row = 1;
-    m_column = 1;
+    m_text.home();
     m_path.x = screen_width / 2;
     m_path.y = screen_height / 2;
     changed(m_drawn);
@@ -73,8 +70,8 @@ void Display::reset_palette()
 
 void Display::set_colour(int attribute)
 {
-    m_text_attribute = attribute & 15;
-    m_path.attribute = m_text_attribute; // the draw attribute is the last one set, here or by a C
+    m_text.set_attribute(attribute);
+    m_path.attribute = m_text.attribute(); // the draw attribute is the last one set, here or by a C
 }
 
 void Display::set_colour(int attribute, int background_colour)
@@ -90,44 +87,17 @@ void Display::changed(int page_number)
 
 // ---- Text grid ----
 
-void Display::move_cursor(int row, int column)
-{
-    m_row = row < 1 ? 1 : row > text_rows ? text_rows : row;
-    m_column = column < 1 ? 1 : column > text_columns ? text_columns : column;
-}
-
-void Display::new_line()
-{
-    m_column = 1;
-    if (m_row < text_rows) ++m_row;
-}
-
-void Display::put_character(std::uint8_t code)
-{
-    if (m_column > text_columns) new_line();
-    const auto& glyph = text_font[code];
-    Page& page = drawn();
-    int left = (m_column - 1) * cell_width;
-    int top = (m_row - 1) * cell_height;
-    for (int row = 0; row < cell_height; ++row) {
-        std::uint8_t bits = glyph[row];
-        std::uint8_t* pixel = &page[pixel_index(left, top + row)];
-        for (int column = 0; column < cell_width; ++column)
-            pixel[column] = (bits & (0x80 >> column)) ? std::uint8_t(m_text_attribute) : std::uint8_t(0);
-    }
-    ++m_column;
-    changed(m_drawn);
-}
-
 void Display::print_text(std::string_view text, LineEnd end)
 {
     for (char byte : text) {
         if (byte == 7)
             beep();
-        else
-            put_character(static_cast<std::uint8_t>(byte));
+        else {
+            m_text.put_character(drawn(), static_cast<std::uint8_t>(byte));
+            changed(m_drawn);
+        }
     }
-    if (end == LineEnd::line_end) new_line();
+    if (end == LineEnd::line_end) m_text.new_line();
 }
 
 void Display::print_number(double value, LineEnd end)
@@ -164,7 +134,7 @@ void Display::fill_area(int x, int y, int fill, int border)
 
 void Display::plot_point(int x, int y)
 {
-    plot_point(x, y, m_text_attribute);
+    plot_point(x, y, m_text.attribute());
 }
 
 void Display::plot_point(int x, int y, int attribute)
@@ -276,47 +246,21 @@ char Display::wait_key()
 std::string Display::read_line(std::string_view prompt, int last_column)
 {
     print_text(prompt);
-    if (m_column > text_columns) new_line();
+    LineEditor entry(m_text, last_column);
     present_if_changed();
     for (Recorder* recorder : m_recorders) recorder->input_wait_started(WaitKind::line);
-    // The entry keeps its own place: an F1 handler that moves the cursor cannot move the echo.
-    const int row = m_row;
-    const int first_column = m_column;
-    const int end_column = std::clamp(last_column, 0, text_columns);
-    std::string line;
-    auto echo_at = [&](int column, std::uint8_t code) {
-        m_row = row;
-        m_column = column;
-        put_character(code);
-    };
-    // The caret marks where the next character goes; a full entry keeps it on its last cell,
-    // so it never blinks past the entry's last column (over a frame beside the entry).
     struct CaretGuard {
         Backend& backend;
         ~CaretGuard() { backend.set_caret(std::nullopt); }
     } caret_guard{m_backend};
     for (;;) {
-        int caret_column = std::min(first_column + int(line.size()), std::max(end_column, first_column));
-        m_backend.set_caret(Caret{row, caret_column, m_text_attribute});
-        char key = next_key(WaitKind::line);
-        unsigned char code = static_cast<unsigned char>(key);
-        if (key == '\r') {
-            m_row = row;
-            new_line();
-            return line;
-        }
-        if (key == '\b') {
-            if (line.empty()) continue;
-            line.pop_back();
-            echo_at(first_column + int(line.size()), ' ');
-            m_column = first_column + int(line.size());
-        } else if (code >= 32 && code != 127) {
-            if (first_column + int(line.size()) > end_column) {
-                beep();
-                continue;
-            }
-            echo_at(first_column + int(line.size()), code);
-            line += key;
+        m_backend.set_caret(Caret{entry.row(), entry.caret_column(), m_text.attribute()});
+        char key = next_key(WaitKind::line); // first: an F1 handler in the wait may switch pages
+        switch (entry.take(key, drawn())) {
+        case LineEditor::Result::ended: return entry.text();
+        case LineEditor::Result::echoed: changed(m_drawn); break;
+        case LineEditor::Result::refused: beep(); break;
+        case LineEditor::Result::ignored: break;
         }
     }
 }

@@ -1,6 +1,9 @@
 // The display services every drill calls: screen pages and palette, the text grid, drawing,
 // draw strings, tune strings and tones, the keyboard, the clock, random numbers and number
-// text. All behaviour lives here; a Backend only moves pixels, keys and tones.
+// text. All behaviour lives here, above the Backend, which only moves pixels, keys and
+// tones. The façade keeps the pages, the palette, the keyboard (Caps Lock, F1, type-ahead)
+// and the timing of waits and sound; the text grid, the line editor, drawing, draw strings
+// and tune strings are modules of their own.
 #pragma once
 
 #include <deque>
@@ -15,6 +18,7 @@
 #include "services/number_text.h"
 #include "services/random.h"
 #include "services/screen.h"
+#include "services/text_grid.h"
 #include "services/tune.h"
 
 namespace drills {
@@ -38,9 +42,9 @@ class Display {
     void set_colour(int attribute, int background_colour); // also sets palette entry 0
 
     // Text grid.
-    void move_cursor(int row, int column);
-    int cursor_row() const { return m_row; }
-    int cursor_column() const { return m_column > text_columns ? text_columns : m_column; }
+    void move_cursor(int row, int column) { m_text.move_cursor(row, column); } // clamped into the grid
+    int cursor_row() const { return m_text.row(); }
+    int cursor_column() const { return m_text.column(); }
     void print_text(std::string_view text, LineEnd end = LineEnd::none); // bytes of code page 437
     void print_number(double value, LineEnd end = LineEnd::none);        // number_to_text and a blank
 
@@ -90,8 +94,6 @@ class Display {
   private:
     Page& drawn() { return m_pages[m_drawn]; }
     void changed(int page_number); // marks the picture dirty when the shown page changed
-    void put_character(std::uint8_t code);
-    void new_line();
     void present_if_changed();
     void take_event(const KeyEvent& event); // queue a key, toggle Caps Lock, or run F1
     char next_key(WaitKind why);
@@ -107,9 +109,7 @@ class Display {
     Palette m_palette = default_palette;
     bool m_dirty = true;
 
-    int m_row = 1;
-    int m_column = 1; // 81 means "past the last column": the next character goes to the next row
-    int m_text_attribute = 15;
+    TextGrid m_text;
     PathState m_path;
 
     TuneState m_tune;
