@@ -16,7 +16,7 @@ namespace drills {
 
 using namespace bramlin;
 
-void run_bramlin(Display& display)
+void run_bramlin(Display& display, const DrillOptions&)
 {
     Bramlin(display).run();
 }

@@ -12,6 +12,7 @@
 namespace drills {
 
 class Display;
+struct DrillOptions;
 
 class Bramlin {
   public:
@@ -37,6 +38,6 @@ class Bramlin {
     Display& m_display;
 };
 
-void run_bramlin(Display& display);
+void run_bramlin(Display& display, const DrillOptions& options);
 
 } // namespace drills

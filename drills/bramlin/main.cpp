@@ -2,7 +2,7 @@
 #include "drills/bramlin/bramlin.h"
 #include "services/backends/desktop/desktop.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("bramlin", drills::run_bramlin);
+    return drills::run_on_desktop("bramlin", argc, argv, drills::run_bramlin);
 }

@@ -17,7 +17,7 @@ namespace drills {
 
 using namespace halvane;
 
-void run_halvane(Display& display)
+void run_halvane(Display& display, const DrillOptions&)
 {
     Halvane(display).run();
 }

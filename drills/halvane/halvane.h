@@ -8,6 +8,7 @@
 namespace drills {
 
 class Display;
+struct DrillOptions;
 
 class Halvane {
   public:
@@ -35,6 +36,6 @@ class Halvane {
     Display& m_display;
 };
 
-void run_halvane(Display& display);
+void run_halvane(Display& display, const DrillOptions& options);
 
 } // namespace drills

@@ -2,7 +2,7 @@
 #include "drills/halvane/halvane.h"
 #include "services/backends/desktop/desktop.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("halvane", drills::run_halvane);
+    return drills::run_on_desktop("halvane", argc, argv, drills::run_halvane);
 }

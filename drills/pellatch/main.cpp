@@ -2,7 +2,7 @@
 #include "drills/pellatch/pellatch.h"
 #include "services/backends/desktop/desktop.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("pellatch", drills::run_pellatch);
+    return drills::run_on_desktop("pellatch", argc, argv, drills::run_pellatch);
 }

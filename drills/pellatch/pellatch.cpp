@@ -19,7 +19,7 @@ namespace {
 constexpr bool sound_always_on = true; // the drill has no sound switch
 } // namespace
 
-void run_pellatch(Display& display)
+void run_pellatch(Display& display, const DrillOptions&)
 {
     Pellatch(display).run();
 }

@@ -8,6 +8,7 @@
 namespace drills {
 
 class Display;
+struct DrillOptions;
 
 class Pellatch {
   public:
@@ -38,6 +39,6 @@ class Pellatch {
     Display& m_display;
 };
 
-void run_pellatch(Display& display);
+void run_pellatch(Display& display, const DrillOptions& options);
 
 } // namespace drills

@@ -2,7 +2,7 @@
 #include "drills/quastor/quastor.h"
 #include "services/backends/desktop/desktop.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("quastor", drills::run_quastor);
+    return drills::run_on_desktop("quastor", argc, argv, drills::run_quastor);
 }

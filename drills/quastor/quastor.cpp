@@ -18,7 +18,7 @@ namespace drills {
 
 using namespace quastor;
 
-void run_quastor(Display& display)
+void run_quastor(Display& display, const DrillOptions&)
 {
     Quastor(display).run();
 }

@@ -12,6 +12,7 @@
 namespace drills {
 
 class Display;
+struct DrillOptions;
 
 class Quastor {
   public:
@@ -39,6 +40,6 @@ class Quastor {
     Display& m_display;
 };
 
-void run_quastor(Display& display);
+void run_quastor(Display& display, const DrillOptions& options);
 
 } // namespace drills

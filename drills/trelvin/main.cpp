@@ -2,7 +2,7 @@
 #include "drills/trelvin/trelvin.h"
 #include "services/backends/desktop/desktop.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("trelvin", drills::run_trelvin);
+    return drills::run_on_desktop("trelvin", argc, argv, drills::run_trelvin);
 }

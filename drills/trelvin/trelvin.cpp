@@ -14,7 +14,7 @@ namespace drills {
 
 using namespace trelvin;
 
-void run_trelvin(Display& display)
+void run_trelvin(Display& display, const DrillOptions&)
 {
     Trelvin(display).run();
 }

@@ -15,6 +15,7 @@
 namespace drills {
 
 class Display;
+struct DrillOptions;
 
 class Trelvin {
   public:
@@ -49,6 +50,6 @@ class Trelvin {
     AnswerEntry m_answers; // three tries a question; the warble and the jingle obey sound_on
 };
 
-void run_trelvin(Display& display);
+void run_trelvin(Display& display, const DrillOptions& options);
 
 } // namespace drills

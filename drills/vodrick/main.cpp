@@ -2,7 +2,7 @@
 #include "drills/vodrick/vodrick.h"
 #include "services/backends/desktop/desktop.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("vodrick", drills::run_vodrick);
+    return drills::run_on_desktop("vodrick", argc, argv, drills::run_vodrick);
 }

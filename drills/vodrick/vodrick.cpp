@@ -13,7 +13,7 @@ namespace drills {
 
 using namespace vodrick;
 
-void run_vodrick(Display& display)
+void run_vodrick(Display& display, const DrillOptions&)
 {
     Vodrick(display).run();
 }

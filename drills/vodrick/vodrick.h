@@ -13,6 +13,7 @@
 namespace drills {
 
 class Display;
+struct DrillOptions;
 
 class Vodrick {
   public:
@@ -51,6 +52,6 @@ class Vodrick {
     Display& m_display;
 };
 
-void run_vodrick(Display& display);
+void run_vodrick(Display& display, const DrillOptions& options);
 
 } // namespace drills

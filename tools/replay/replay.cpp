@@ -21,6 +21,7 @@
 #include "services/backends/headless/headless.h"
 #include "services/backends/headless/screen_text.h"
 #include "services/display.h"
+#include "services/drill_options.h"
 
 namespace drills {
 namespace {
@@ -36,6 +37,7 @@ constexpr std::string_view usage = R"(usage: drill-replay NAME [options]
   --events FILE      sounds, waits, keys and F1 presses as JSON Lines
   --wav FILE         the whole sound track, mono 16-bit PCM at 44100 Hz
   --max-seconds S    stop after S seconds of the drill's clock (default 3600)
+the drill's own options:
 )";
 
 struct UsageError : std::runtime_error {
@@ -53,6 +55,7 @@ struct Options {
     std::optional<std::string> events;
     std::optional<std::string> wav;
     double max_seconds = 3600;
+    DrillOptions drill_options;
 };
 
 // A number of seconds in [0, upper_limit); range names the range for the message.
@@ -73,6 +76,7 @@ Options parse_options(const std::vector<std::string_view>& arguments)
     std::vector<std::string_view> seen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
+        if (take_drill_option(arguments, i, options.drill_options)) continue;
         if (!argument.starts_with("-")) {
             if (!options.drill.empty())
                 throw UsageError("more than one drill name: '" + std::string(argument) + "'");
@@ -110,6 +114,7 @@ Options parse_options(const std::vector<std::string_view>& arguments)
             options.wav = text();
     }
     if (options.drill.empty()) throw UsageError("no drill name given");
+    check_drill_options(options.drill, options.drill_options);
     if (options.keys && options.keys_file) throw UsageError("give --keys or --keys-file, not both");
     return options;
 }
@@ -213,7 +218,7 @@ int replay(const Options& options)
     Display display(backend);
     std::string ending = "ended";
     try {
-        drill->run(display);
+        drill->run(display, options.drill_options);
     } catch (const StopRun& stop) {
         ending = stop.why;
     }
@@ -241,10 +246,13 @@ int main(int argc, char** argv)
     try {
         for (std::string_view argument : arguments)
             if (argument == "--help" || argument == "-h") {
-                std::cout << drills::usage;
+                std::cout << drills::usage << drills::drill_options_usage("");
                 return 0;
             }
         return drills::replay(drills::parse_options(arguments));
+    } catch (const drills::DrillOptionError& error) {
+        std::cerr << "drill-replay: " << error.what() << hint << '\n';
+        return 2;
     } catch (const drills::UsageError& error) {
         std::cerr << "drill-replay: " << error.what() << hint << '\n';
         return 2;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drill_list.h"
+#include "services/drill_options.h"
 #include "tools/soak/profile.h"
 #include "tools/soak/soak.h"
 
@@ -63,7 +64,8 @@ Totals soak_drill(const SoakDrill& drill, std::size_t key_budget, std::uint64_t 
                       drill.name.data(), totals.runs + 1, static_cast<unsigned long long>(run_seed),
                       seconds_a_run);
         alarm(seconds_a_run);
-        RunReport report = soak_run(drill.run, profile, keys, clock);
+        RunReport report =
+            soak_run([&](Display& display) { drill.run(display, DrillOptions{}); }, profile, keys, clock);
         alarm(0);
         ++totals.runs;
         totals.keys += std::max<std::size_t>(report.keys, 1);

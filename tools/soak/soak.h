@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ class Display;
 
 namespace drills::soak {
 
-using DrillRun = void (*)(Display& display);
+using DrillRun = std::function<void(Display& display)>;
 
 // Weighted random keys: digits, the drill's answer keys, Y and N, letters, Enter, Backspace,
 // F1, Caps Lock, other keys, bursts that overfill an entry, and waits before some keys so

@@ -5,11 +5,15 @@
 #include <string_view>
 
 #include "services/display.h"
+#include "services/drill_options.h"
 
 namespace drills {
 
+// Takes the drill's options from the command line (argv as main has it) and runs the drill.
 // Returns the program's exit status: 0 when the drill ends or the window is closed (or
-// SIGINT, SIGTERM, the desktop's quit), 1 with one line on stderr when no window can open.
-int run_on_desktop(std::string_view drill_name, void (*drill)(Display& display));
+// SIGINT, SIGTERM, the desktop's quit), 1 with one line on stderr when no window can open,
+// 2 with one line on stderr for options the drill does not take (before any window opens).
+int run_on_desktop(std::string_view drill_name, int argc, char** argv,
+                   void (*drill)(Display& display, const DrillOptions& options));
 
 } // namespace drills

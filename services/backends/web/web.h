@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "services/display.h"
+#include "services/drill_options.h"
 
 namespace drills {
 
-// Runs the drill to its end, then shows its last (cleared) screen and the page's line to
-// start it again or go back to the list. Returns 0. The page's title names the drill.
-int run_on_web(std::string_view drill_name, void (*drill)(Display& display));
+// Runs the drill, with the options of the page's URL query, to its end, then shows its last
+// (cleared) screen and the page's line to start it again or go back to the list. Returns 0.
+// The page's title names the drill.
+int run_on_web(std::string_view drill_name, void (*drill)(Display& display, const DrillOptions& options));
 
 } // namespace drills

@@ -119,6 +119,7 @@ TEST_F(ReplayTool, UnknownDrillOrOptionIsAOneLineErrorWithStatusTwo)
         {"pellatch --keys-file " + path("missing.txt"), "cannot read " + path("missing.txt")},
         {"pellatch --keys 3 --png " + path("no/such/end.png"), "cannot write " + path("no/such/end.png")},
         {"pellatch --keys 3 --wav " + folder.string(), "cannot write " + folder.string()},
+        {"trelvin --band-names --keys 1", "--band-names is an option of pellatch only"},
         {"", "no drill name given"},
     };
     for (const Case& test : cases) {

@@ -1,0 +1,48 @@
+// The options a drill takes, the same on the desktop's command line, the replay tool's and
+// in the web page's URL query: one table of them and one parser, so the three front ends
+// agree on their names and on which drill takes which.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drills {
+
+struct DrillOptions {
+    std::optional<std::string> results_file; // --results FILE: the graded questions as CSV
+    bool band_names = false;                 // --band-names: the colour-code drill names its bands
+};
+
+// A command line the drill cannot take; what() is one line without the program's name.
+struct DrillOptionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// When arguments[index] is a drill option, takes it and its value into options, leaves index
+// on the last argument taken and returns true; false when it is no drill option. Throws
+// DrillOptionError for a missing value or an option given twice.
+bool take_drill_option(std::span<const std::string_view> arguments, std::size_t& index,
+                       DrillOptions& options);
+
+// Throws DrillOptionError when options holds one that drill does not take.
+void check_drill_options(std::string_view drill, const DrillOptions& options);
+
+// A drill program's whole command line (without the program's name). Throws
+// DrillOptionError on anything that is not one of the drill's own options.
+DrillOptions parse_drill_arguments(std::string_view drill, std::span<const std::string_view> arguments);
+
+// The options in a page's URL query ("?band-names" or "band-names&x=1"). Only the options
+// a page can use count; every other name, and an option of another drill, goes to ignored
+// (a learning platform may add parameters of its own, so they are no error).
+DrillOptions parse_drill_query(std::string_view drill, std::string_view query,
+                               std::vector<std::string>& ignored);
+
+// The lines of a usage text listing the options drill takes (with no drill: every option,
+// each marked with the one drill that takes it), each ending in '\n'.
+std::string drill_options_usage(std::string_view drill);
+
+} // namespace drills
