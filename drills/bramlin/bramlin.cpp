@@ -88,7 +88,7 @@ void Bramlin::run_problem()
     letter_label_slots();
     hide_branches(m_display, problem.size);
 
-    AnswerEntry entry(m_display, bramlin_answer_settings());
+    AnswerEntry entry(m_display, typed_answer_settings());
     int row = 12;
     for (const Question& question : problem.questions) {
         if (question.stem.empty()) break;

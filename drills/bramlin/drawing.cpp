@@ -84,4 +84,14 @@ void clear_circuit_area(Display& display)
     box(display, 5, 5, 630, 140, band_attribute, LineShape::filled_box);
 }
 
+void draw_font_labels_shifted(Display& display, std::span<FontLabel> labels, int attribute)
+{
+    constexpr std::size_t shifted_labels = 13;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        FontLabel& label = labels[k];
+        if (k < shifted_labels && label.text.size() == 2) label.x = static_cast<std::int16_t>(label.x + 10);
+    }
+    draw_font_labels(display, labels, attribute);
+}
+
 } // namespace drills::bramlin

@@ -2,6 +2,10 @@
 // resistor, the wires with the battery, the current arrows, and the boxes that hide unused branches.
 #pragma once
 
+#include <span>
+
+#include "drills/common/lettering.h"
+
 namespace drills {
 class Display;
 }
@@ -21,5 +25,9 @@ void draw_current_arrows(Display& display); // right along the top, down each br
 void hide_branches(Display& display, int size);    // covers branches beyond size (2 or 3) and their wires
 void clear_text_panel(Display& display, int left); // the panel's inside from x left to 606
 void clear_circuit_area(Display& display);
+
+// As draw_font_labels, but a label among the first 13 whose text has exactly two characters
+// is first moved 10 pixels to the right, which centres short values in their slots.
+void draw_font_labels_shifted(Display& display, std::span<FontLabel> labels, int attribute);
 
 } // namespace drills::bramlin

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "drills/common/face.h"
 #include "services/display.h"
 #include "services/number_text.h"
 
@@ -26,7 +25,6 @@ constexpr int graded_tries = 3;
 constexpr double message_seconds = 2;
 
 constexpr std::string_view wrong_try_tune_text = "T200 O1 L4 C. P16 L8D L4 E-C";
-constexpr std::string_view right_try_jingle = "T255 O2 L16 CEG O3 CEG";
 
 // The column that centres a question of this length: (80 - length) / 2 - 1, halves to even.
 int centred_column(std::size_t length)
@@ -47,7 +45,7 @@ void wrong_try_tune(Display& display)
     display.play_tune(wrong_try_tune_text);
 }
 
-AnswerSettings bramlin_answer_settings()
+AnswerSettings typed_answer_settings()
 {
     AnswerSettings settings;
     settings.wrong_try_sound = wrong_try_tune;
@@ -58,28 +56,6 @@ AnswerSettings bramlin_answer_settings()
     settings.prompt_attribute = 8;
     settings.answer_attribute = 1;
     settings.last_entry_column = panel_last_column;
-    return settings;
-}
-
-AnswerSettings trelvin_answer_settings(const bool& sound_on)
-{
-    AnswerSettings settings = bramlin_answer_settings();
-    settings.wrong_try_sound = [&sound_on](Display& display) { warble(display, sound_on); };
-    settings.right_try_sound = [](Display& display) { display.play_tune(right_try_jingle); };
-    settings.sound_on = [&sound_on] { return sound_on; };
-    return settings;
-}
-
-AnswerSettings vodrick_answer_settings()
-{
-    AnswerSettings settings;
-    settings.wrong_try_sound = wrong_try_tune;
-    settings.message_row_offset = 0;
-    settings.message_column = 36;
-    settings.erase_column = 31;
-    settings.erase_width = 20;
-    settings.prompt_attribute = 4;
-    settings.answer_attribute = 2;
     return settings;
 }
 

@@ -1,7 +1,7 @@
 // Answer entry with three tries, shared by the drills that grade typed numbers or equation keys.
 // A refused character or key beeps and costs no try; each wrong try gets a sound, a message
 // ("TRY AGAIN", "LAST CHANCE", "INCORRECT") for two seconds, and after the third the answer.
-// The drills differ only in their AnswerSettings row.
+// The drills differ only in their AnswerSettings.
 #pragma once
 
 #include <functional>
@@ -32,11 +32,10 @@ struct AnswerSettings {
 // "MB", then the wrong-try tune "T200 O1 L4 C. P16 L8D L4 E-C"; it plays on while the message shows.
 void wrong_try_tune(Display& display);
 
-AnswerSettings bramlin_answer_settings(); // typed; tune on a wrong try; entries end at column 75
-AnswerSettings vodrick_answer_settings(); // key form; tune on a wrong try; message in the entry row
-// Typed, as bramlin, but the common warble on a wrong try and a jingle on a right one, both
-// only while sound_on is on. The flag is the drill's and must outlive the settings.
-AnswerSettings trelvin_answer_settings(const bool& sound_on);
+// The typed form of the two circuit drills that use it: question in 8, entry, message and
+// answer in 1, the message two rows below the question at column 35 and erased by 30 blanks,
+// entries to column 75, and the wrong-try tune; no right-try sound.
+AnswerSettings typed_answer_settings();
 
 struct AnswerResult {
     bool right = false;

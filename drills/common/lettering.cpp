@@ -2,7 +2,6 @@
 #include "drills/common/lettering.h"
 
 #include "services/display.h"
-#include "services/number_text.h"
 
 namespace drills {
 
@@ -21,44 +20,10 @@ int draw_font_text(Display& display, std::string_view text, int x, int y, int at
     return x;
 }
 
-namespace {
-
-void draw_label(Display& display, FontLabel& label, int attribute)
-{
-    label.x = static_cast<std::int16_t>(draw_font_text(display, label.text, label.x, label.y, attribute));
-}
-
-} // namespace
-
 void draw_font_labels(Display& display, std::span<FontLabel> labels, int attribute)
 {
-    for (FontLabel& label : labels) draw_label(display, label, attribute);
-}
-
-void draw_font_labels_shifted(Display& display, std::span<FontLabel> labels, int attribute)
-{
-    constexpr std::size_t shifted_labels = 13;
-    for (std::size_t k = 0; k < labels.size(); ++k) {
-        FontLabel& label = labels[k];
-        if (k < shifted_labels && label.text.size() == 2) label.x = static_cast<std::int16_t>(label.x + 10);
-        draw_label(display, label, attribute);
-    }
-}
-
-void draw_font_text_row(Display& display, std::span<const std::string_view> items, FontTextRow& row,
-                        int attribute)
-{
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        std::string text(items[k]);
-        if (row.numbers) {
-            text = number_to_text(double(k));
-            if (k == 9) row.gap = 18;
-            if (k > 10) row.gap = 16;
-        }
-        int pen = draw_font_text(display, text, row.x, row.y, attribute);
-        row.x = static_cast<std::int16_t>(pen + row.gap);
-    }
-    row.numbers = false;
+    for (FontLabel& label : labels)
+        label.x = static_cast<std::int16_t>(draw_font_text(display, label.text, label.x, label.y, attribute));
 }
 
 } // namespace drills

@@ -5,6 +5,7 @@
 #include "drills/halvane/bank.h"
 #include "drills/halvane/reading.h"
 #include "services/display.h"
+#include "services/number_text.h"
 
 namespace drills::halvane {
 
@@ -53,6 +54,22 @@ void draw_meter_face(Display& display)
     std::array<std::string_view, lower_number_count> lower_numbers{}; // texts come from the numbers flag
     FontTextRow lower{8, 113, 24, true};
     draw_font_text_row(display, lower_numbers, lower, lettering_attribute);
+}
+
+void draw_font_text_row(Display& display, std::span<const std::string_view> items, FontTextRow& row,
+                        int attribute)
+{
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        std::string text(items[k]);
+        if (row.numbers) {
+            text = number_to_text(double(k));
+            if (k == 9) row.gap = 18;
+            if (k > 10) row.gap = 16;
+        }
+        int pen = draw_font_text(display, text, row.x, row.y, attribute);
+        row.x = static_cast<std::int16_t>(pen + row.gap);
+    }
+    row.numbers = false;
 }
 
 void draw_range_label(Display& display, float full_scale, int label_x)

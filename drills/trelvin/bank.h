@@ -43,6 +43,7 @@ inline constexpr std::array<PlacedText, 6> title_texts{{
 }};
 
 inline constexpr PromptPlace another_problem_place{22, 30, prompt_attribute};
+inline constexpr std::string_view right_try_jingle = "T255 O2 L16 CEG O3 CEG";
 
 // ---- Problems ----
 

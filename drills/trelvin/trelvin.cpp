@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "drills/common/face.h"
 #include "drills/common/prompts.h"
 #include "drills/common/sound_switch.h"
 #include "services/display.h"
@@ -13,6 +14,15 @@
 namespace drills {
 
 using namespace trelvin;
+
+AnswerSettings trelvin_answer_settings(const bool& sound_on)
+{
+    AnswerSettings settings = typed_answer_settings();
+    settings.wrong_try_sound = [&sound_on](Display& display) { warble(display, sound_on); };
+    settings.right_try_sound = [](Display& display) { display.play_tune(right_try_jingle); };
+    settings.sound_on = [&sound_on] { return sound_on; };
+    return settings;
+}
 
 void run_trelvin(Display& display, const DrillOptions&)
 {

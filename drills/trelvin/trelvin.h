@@ -17,6 +17,10 @@ namespace drills {
 class Display;
 struct DrillOptions;
 
+// The typed answer entry with the warble on a wrong try and the right-try jingle, both only
+// while sound_on is on. The flag is the drill's and must outlive the settings.
+AnswerSettings trelvin_answer_settings(const bool& sound_on);
+
 class Trelvin {
   public:
     explicit Trelvin(Display& display)

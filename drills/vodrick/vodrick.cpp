@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "drills/common/answer_entry.h"
 #include "drills/common/prompts.h"
 #include "drills/vodrick/drawing.h"
 #include "services/display.h"
@@ -12,6 +11,18 @@
 namespace drills {
 
 using namespace vodrick;
+
+AnswerSettings vodrick_answer_settings()
+{
+    AnswerSettings settings;
+    settings.wrong_try_sound = wrong_try_tune;
+    settings.message_column = 36;
+    settings.erase_column = 31;
+    settings.erase_width = 20;
+    settings.prompt_attribute = 4;
+    settings.answer_attribute = 2;
+    return settings;
+}
 
 void run_vodrick(Display& display, const DrillOptions&)
 {

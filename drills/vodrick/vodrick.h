@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "drills/common/answer_entry.h"
 #include "drills/common/lettering.h"
 #include "drills/common/problem_deck.h"
 #include "drills/vodrick/bank.h"
@@ -14,6 +15,11 @@ namespace drills {
 
 class Display;
 struct DrillOptions;
+
+// The key form of the answer entry: prompt in 4; echo, message and number in 2; the message
+// in the entry row at column 36, erased with the echo by 20 blanks from column 31; the
+// wrong-try tune.
+AnswerSettings vodrick_answer_settings();
 
 class Vodrick {
   public:

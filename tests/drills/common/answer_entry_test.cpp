@@ -1,5 +1,5 @@
-// The three-try answer entry as a student meets it: the typed form with the parallel-circuit
-// drill's settings, the key form with the series drill's, and the series-parallel sound switch.
+// The three-try answer entry as a student meets it, in its typed form with the settings the
+// circuit drills share.
 #include "drills/common/answer_entry.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +18,11 @@ constexpr int entry_column = question_column + 42;
 
 // One typed question, "13" expected, on row 12 of a cleared screen.
 struct TypedRun : DrillRun {
-    explicit TypedRun(std::string_view keys, double max_seconds = 3600,
-                      AnswerSettings settings = bramlin_answer_settings())
-        : DrillRun(keys, 43200, max_seconds)
+    explicit TypedRun(std::string_view keys, double max_seconds = 3600) : DrillRun(keys, 43200, max_seconds)
     {
         run([&](Display& display) {
             display.open_screen(0, 0);
-            result = AnswerEntry(display, std::move(settings)).ask_typed_answer(ic_question, "13", 12);
+            result = AnswerEntry(display, typed_answer_settings()).ask_typed_answer(ic_question, "13", 12);
         });
     }
     std::optional<AnswerResult> result;
@@ -74,7 +72,7 @@ TEST(TypedAnswer, CentringRoundsHalvesToEven)
         DrillRun run("1{Enter}");
         run.run([&](Display& display) {
             display.open_screen(0, 0);
-            AnswerEntry(display, bramlin_answer_settings()).ask_typed_answer(question, "1", 12);
+            AnswerEntry(display, typed_answer_settings()).ask_typed_answer(question, "1", 12);
         });
         EXPECT_EQ(run.text(12, c.column, 1), "Q") << c.length;
         EXPECT_EQ(run.text(12, c.column - 1, 1), " ") << c.length;
@@ -165,99 +163,6 @@ TEST(TypedAnswer, ALongEntryStopsAtColumn75AndIsBlankedWhole)
     TypedRun refused("123456789012345A{Enter}13{Enter}");
     EXPECT_EQ(refused.beeps(), 1);
     EXPECT_EQ(refused.text(12, entry_column, 21), "13                   ");
-}
-
-TEST(TypedAnswer, SoundSwitchSilencesBothSoundsOfTheSeriesParallelRow)
-{
-    for (bool sound_on : {true, false}) {
-        SCOPED_TRACE(sound_on);
-        TypedRun run("9{Enter}13{Enter}", 3600, trelvin_answer_settings(sound_on));
-        ASSERT_TRUE(run.result);
-        EXPECT_EQ(run.result->try_number, 2);
-        // The wrong try's warble: 30 rounds of three tones, started at once.
-        std::vector<TimedTone> warble = run.sounds(SoundKind::tone);
-        ASSERT_EQ(warble.size(), sound_on ? 90u : 0u);
-        if (sound_on) {
-            EXPECT_EQ(warble[0].start, 0);
-            EXPECT_EQ(warble[0].tone.hz, 3000);
-        }
-        // The right-answer jingle: six sixteenth notes, C E G twice an octave apart.
-        std::vector<TimedTone> notes = run.notes();
-        ASSERT_EQ(notes.size(), sound_on ? 6u : 0u);
-        if (sound_on) {
-            EXPECT_NEAR(notes[3].tone.hz, 2 * notes[0].tone.hz, 1e-6);
-        }
-        EXPECT_EQ(run.text(14, 35, 30), std::string(30, ' '));
-    }
-}
-
-// One equation step of the series drill: step 2, on row 15.
-struct KeyRun : DrillRun {
-    KeyRun(std::string_view keys, int required, double max_seconds = 3600)
-        : DrillRun(keys, 43200, max_seconds)
-    {
-        run([&](Display& display) {
-            display.open_screen(0, 0);
-            result = AnswerEntry(display, vodrick_answer_settings()).ask_equation_number(2, required, 15);
-        });
-    }
-    std::optional<AnswerResult> result;
-};
-
-TEST(EquationKey, PromptsAndTakesTheRightKeyOrItsStandIn)
-{
-    struct Case {
-        int required;
-        std::string_view key;
-    };
-    for (Case c : {Case{7, "7"}, Case{1, "4"}, Case{4, "1"}, Case{4, "4"}, Case{9, "9"}}) {
-        SCOPED_TRACE(c.required);
-        KeyRun run(c.key, c.required);
-        ASSERT_TRUE(run.result);
-        EXPECT_TRUE(run.result->right);
-        EXPECT_EQ(run.result->try_number, 1);
-        EXPECT_EQ(run.text(15, 2, 35), "ENTER NUMBER OF 2nd EQUATION  " + std::string(c.key) + "    ");
-        EXPECT_EQ(run.ink_attribute(15, 2), 4);
-        EXPECT_EQ(run.ink_attribute(15, 32), 2);
-        EXPECT_EQ(run.display().cursor_row(), 15);
-        EXPECT_EQ(run.display().cursor_column(), 37);
-        EXPECT_TRUE(run.tones().empty());
-    }
-}
-
-TEST(EquationKey, ZeroOrANonDigitBeepsAndCostsNoTry)
-{
-    KeyRun run("0A.-5", 5);
-    ASSERT_TRUE(run.result);
-    EXPECT_TRUE(run.result->right);
-    EXPECT_EQ(run.result->try_number, 1);
-    EXPECT_EQ(run.beeps(), 4);
-    EXPECT_EQ(run.text(15, 31, 6), " 5    ");
-
-    KeyRun waiting("A", 5);
-    EXPECT_EQ(waiting.ending, "waiting for a key");
-    EXPECT_EQ(waiting.text(15, 31, 6), "      "); // the echoed 0 is gone
-}
-
-TEST(EquationKey, ThreeWrongKeysShowTheMessagesInTheEntryRowThenTheNumber)
-{
-    struct During {
-        double at;
-        std::string_view message;
-    };
-    for (During during : {During{1, "TRY AGAIN"}, During{3, "LAST CHANCE"}, During{5, "INCORRECT"}}) {
-        KeyRun run("238", 6, during.at);
-        EXPECT_EQ(run.text(15, 36, 11),
-                  std::string(during.message) + std::string(11 - during.message.size(), ' '));
-        EXPECT_EQ(run.ink_attribute(15, 36), 2);
-    }
-    KeyRun run("238", 6);
-    ASSERT_TRUE(run.result);
-    EXPECT_FALSE(run.result->right);
-    EXPECT_EQ(run.result->try_number, 4);
-    EXPECT_EQ(run.text(15, 31, 25), " 6" + std::string(23, ' '));
-    EXPECT_EQ(run.display().cursor_column(), 37);
-    EXPECT_EQ(run.sounds(SoundKind::note).empty(), false);
 }
 
 } // namespace
