@@ -13,6 +13,9 @@
 #include <ctime>
 #include <string_view>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "services/backends/desktop/window_manager.h"
 
 namespace drills {
@@ -47,6 +50,30 @@ std::string no_answer_reason()
         if (named(variable))
             reason += (reason.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
     return "the display server does not answer (" + reason + ")";
+}
+
+// The drills take only plain ASCII keys, so this process is spared what serves other input.
+void leave_out_what_plain_keys_do_not_need()
+{
+    // libX11's input method would parse the locale's 512 KB Compose table: an empty one instead.
+    if (!std::getenv("XCOMPOSEFILE")) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // With no session bus named, SDL's D-Bus client would fork dbus-launch to start one, in vain.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+// A new window surface is fresh shared memory: its pages are made at once, not one fault at
+// a time as the first picture is scaled into it (where the kernel can, from Linux 5.14).
+void populate(const SDL_Surface& surface)
+{
+#ifdef MADV_POPULATE_WRITE
+    auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    std::uintptr_t from = start & ~(page - 1);
+    std::size_t length = start + std::size_t(surface.pitch) * std::size_t(surface.h) - from;
+    madvise(reinterpret_cast<void*>(from), length, MADV_POPULATE_WRITE);
+#else
+    (void)surface;
+#endif
 }
 
 void print_first_frame_time()
@@ -89,22 +116,25 @@ DesktopBackend::DesktopBackend(const std::string& title)
         if (drivers.empty()) throw WindowError("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    leave_out_what_plain_keys_do_not_need();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(chosen ? SDL_GetError() : no_answer_reason());
 
     // Hidden until it is full screen, which takes the window manager's help where there is one.
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
                                 window_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (m_window) {
+        // Before showing: on a shown window SDL enforces the minimum by a resize it waits for.
+        SDL_SetWindowMinimumSize(m_window, 160, 120);
         m_window_manager = has_window_manager(m_window);
         set_full_screen(true);
         SDL_ShowWindow(m_window);
+        SDL_PumpEvents(); // the size the window manager gave, before the surface is made for it
     }
     if (!m_window || !SDL_GetWindowSurface(m_window)) {
         std::string why = SDL_GetError();
         if (m_window) SDL_DestroyWindow(m_window);
         throw WindowError(why);
     }
-    SDL_SetWindowMinimumSize(m_window, 160, 120);
     SDL_StartTextInput();
     // The drills read only the keyboard; dropping the rest keeps the queue to what matters.
     for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
@@ -137,10 +167,22 @@ void DesktopBackend::present(const Frame& frame)
 void DesktopBackend::show()
 {
     m_show_again = false;
-    m_surface = SDL_GetWindowSurface(m_window);
+    if (!m_have_frame) return; // a new window shows black until the first picture by itself
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (surface && surface != m_surface) populate(*surface);
+    m_surface = surface;
     if (!m_surface) return;
-    SDL_FillRect(m_surface, nullptr, SDL_MapRGB(m_surface->format, 0, 0, 0));
     m_box = picture_box(m_surface->w, m_surface->h);
+    // Black beside and above the box; the box itself is drawn over whole.
+    Uint32 black = SDL_MapRGB(m_surface->format, 0, 0, 0);
+    int right = m_box.x + m_box.w;
+    int bottom = m_box.y + m_box.h;
+    SDL_Rect bars[] = {{0, 0, m_surface->w, m_box.y},
+                       {0, bottom, m_surface->w, m_surface->h - bottom},
+                       {0, m_box.y, m_box.x, m_box.h},
+                       {right, m_box.y, m_surface->w - right, m_box.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(m_surface, &bar, black);
     if (!m_scale || m_scale->box_width() != m_box.w || m_scale->box_height() != m_box.h)
         m_scale.emplace(m_box.w, m_box.h);
 
@@ -154,7 +196,7 @@ void DesktopBackend::show()
         SDL_FreeSurface(m_staging);
         m_staging = nullptr;
     }
-    if (m_have_frame && (direct || m_staging)) {
+    if (direct || m_staging) {
         const SDL_PixelFormat* format = direct ? m_surface->format : m_staging->format;
         for (int attribute = 0; attribute < 16; ++attribute) {
             std::uint32_t rgb = colour_rgb(m_palette[std::size_t(attribute)] & 63);
@@ -336,7 +378,11 @@ void DesktopBackend::handle_text(const char* text)
 void DesktopBackend::set_full_screen(bool on)
 {
     if (m_window_manager) {
-        SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // The window manager's own property, set before the window is mapped, maps it full
+        // screen at once; SDL's request would map it as a window first and then wait for the
+        // change. SDL's way stays for the displays that are not X11.
+        if (!ask_window_manager_full_screen(m_window, on))
+            SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     } else {
         // SDL's full screen would size the surface for the display while the window kept its
         // size. With no window manager the X server grants the window's own moves and sizes

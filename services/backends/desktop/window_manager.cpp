@@ -3,6 +3,8 @@
 
 #include <SDL_syswm.h>
 
+#include <vector>
+
 namespace drills {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -52,11 +54,62 @@ bool has_window_manager(SDL_Window* window)
     return running;
 }
 
+bool ask_window_manager_full_screen(SDL_Window* window, bool on)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    ::Display* display = info.info.x11.display;
+    Window x_window = info.info.x11.window;
+    Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = x_window;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = on ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+        event.xclient.data.l[1] = long(full_screen);
+        event.xclient.data.l[3] = 1; // from an application
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(display);
+        return true;
+    }
+    // Hidden, the window's own list of states is what the window manager reads when it maps it:
+    // the states SDL wrote there stay, apart from hidden, which mapping ends anyway.
+    Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+    std::vector<Atom> states;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, x_window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left,
+                           &data) == Success &&
+        type == XA_ATOM && format == 32)
+        for (unsigned long i = 0; i < count; ++i) {
+            Atom atom = reinterpret_cast<Atom*>(data)[i];
+            if (atom != hidden && atom != full_screen) states.push_back(atom);
+        }
+    if (data) XFree(data);
+    if (on) states.push_back(full_screen);
+    XChangeProperty(display, x_window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states.data()), int(states.size()));
+    return true;
+}
+
 #else
 
 bool has_window_manager(SDL_Window*)
 {
     return true;
+}
+
+bool ask_window_manager_full_screen(SDL_Window*, bool)
+{
+    return false;
 }
 
 #endif

@@ -1,4 +1,5 @@
-// Whether a window manager will act on SDL's full-screen request for a window.
+// What a window manager does for the drill's window: whether there is one to act on a
+// full-screen request, and the request itself, made the window manager's way.
 #pragma once
 
 #include <SDL.h>
@@ -9,5 +10,10 @@ namespace drills {
 // kiosk, Xvfb alone): there nobody acts on SDL's full-screen request, though SDL sizes the
 // window's surface for the whole screen all the same. True everywhere else.
 bool has_window_manager(SDL_Window* window);
+
+// Asks the X window manager for full screen or a window through _NET_WM_STATE: set on the
+// window itself while it is hidden (so that it is mapped full screen at once), sent to the
+// root window once it is shown. False where the window is not an X11 one.
+bool ask_window_manager_full_screen(SDL_Window* window, bool on);
 
 } // namespace drills
