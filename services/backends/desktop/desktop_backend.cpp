@@ -146,6 +146,16 @@ DesktopBackend::DesktopBackend(const std::string& title)
     m_trace_first_frame = trace && *trace;
 }
 
+DesktopBackend::SdlSession::~SdlSession()
+{
+    // A sound device still being closed (its driver stalls) keeps the audio subsystem: then only
+    // the video goes, and the process's end takes the audio with it instead of waiting for it.
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0)
+        SDL_Quit();
+    else
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 DesktopBackend::~DesktopBackend()
 {
     SDL_FreeSurface(m_staging);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "services/backend.h"
+#include "services/backends/desktop/clock.h"
 #include "services/backends/desktop/speaker.h"
 #include "services/picture_scale.h"
 
@@ -54,7 +55,7 @@ class DesktopBackend final : public Backend {
     void show_pointer_in_a_window();
 
     struct SdlSession {
-        ~SdlSession() { shut_down_sdl(); }
+        ~SdlSession();
     } m_sdl; // first member, so SDL shuts down after everything else has let go of it
     SDL_Window* m_window = nullptr;
     bool m_window_manager = true; // one carries out SDL's full screen; without, the backend does

@@ -4,6 +4,8 @@
 // is given up and the sound goes on silently on the clock.
 #include "services/backends/desktop/speaker.h"
 
+#include "services/backends/desktop/clock.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -23,10 +25,6 @@ constexpr double close_wait = 0.2;     // the longest a new tone waits for the l
 constexpr double reap_interval = 0.05; // how often a device being closed is looked at
 constexpr double reap_for = 3.0;       // for how long after its close began
 
-const auto program_start = std::chrono::steady_clock::now();
-
-std::atomic<int> devices_closing{0}; // devices whose SDL_CloseAudioDevice has not returned yet
-
 void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
 // Where there is no sound card alsa-lib prints a screenful of its own complaints; the one
@@ -42,19 +40,6 @@ void quiet_alsa()
 }
 
 } // namespace
-
-double monotonic_seconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - program_start).count();
-}
-
-void shut_down_sdl()
-{
-    if (devices_closing.load() == 0)
-        SDL_Quit();
-    else
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
 
 Speaker::Speaker(std::string program_name) : m_program_name(std::move(program_name)) {}
 
@@ -176,11 +161,9 @@ void Speaker::close_device()
     // Paused, the device never calls fill again, so nothing of this speaker is used after this.
     SDL_PauseAudioDevice(m_device, 1);
     auto closed = std::make_shared<std::atomic<bool>>(false);
-    ++devices_closing;
     std::thread([device = m_device, closed] {
         SDL_CloseAudioDevice(device); // waits for SDL's audio thread, as long as its driver holds it
         closed->store(true);
-        --devices_closing;
     }).detach();
     m_closing.push_back(std::move(closed));
     m_closed_at = monotonic_seconds();

@@ -3,12 +3,12 @@
 // process even when it plays silence. Without a usable device the same timing runs on the
 // clock, in silence. The drill's thread never waits on the device: a device is closed on a
 // thread of its own, since closing waits for SDL's audio thread, which a stalled driver holds.
+// SDL's audio subsystem is the speaker's while one of its devices is open or being closed.
 #pragma once
 
 #include <SDL.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,11 +52,5 @@ class Speaker {
     double m_played_until = 0; // when the last sample rendered so far leaves the speaker
     double m_last_fill = -1;   // when the callback last ran; -1 before its first run
 };
-
-double monotonic_seconds(); // seconds since the program started, steady
-
-// SDL_Quit, except while a device is still being closed (its driver stalls): then only the
-// video subsystem, and the process's end takes the audio with it instead of waiting for it.
-void shut_down_sdl();
 
 } // namespace drills
