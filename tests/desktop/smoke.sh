@@ -4,7 +4,7 @@
 # with Alt+Enter, the 4:3 box at any window size, the mouse pointer hidden full screen and
 # shown in a window, "3" ends the program with status 0, the
 # caret blinking in a line input only (and never in the replay tool's picture), closing the
-# window (during a key wait, a line input or a beep) or SIGTERM ends it at once with status 0,
+# window (during a key wait, a line input or a beep), SIGTERM or SIGHUP ends it at once with status 0,
 # no display gives one line and status 1, and with no window manager the window still covers
 # the screen, and Alt+Enter still gives a window and back.
 #   smoke.sh PATH/TO/pellatch [PATH/TO/drill-replay [PATH/TO/cursor-probe]]
@@ -306,16 +306,18 @@ wait_for_exit 2
 check "exit status after closing the window during the beep" 0 "$drill_status"
 report "closing the window during a foreground sound ends the program at once with status 0"
 
-# 7. SIGTERM while the drill waits ends it with status 0.
-start_drill "$program"
-window=$(drill_window pellatch)
-wait_for_menu "$window" "$shot"
-drill=$(pgrep -P "$drill_pid" | head -n 1) || true # the drill runs under timeout
-[ -n "$drill" ] || x_fail "the drill is not running before SIGTERM"
-kill -TERM "$drill"
-wait_for_exit 10
-check "exit status after SIGTERM" 0 "$drill_status"
-report "SIGTERM during a wait ends the program with status 0"
+# 7. SIGTERM, or SIGHUP (its terminal closed), while the drill waits ends it with status 0.
+for signal in TERM HUP; do
+    start_drill "$program"
+    window=$(drill_window pellatch)
+    wait_for_menu "$window" "$shot"
+    drill=$(pgrep -P "$drill_pid" | head -n 1) || true # the drill runs under timeout
+    [ -n "$drill" ] || x_fail "the drill is not running before SIG$signal"
+    kill -"$signal" "$drill"
+    wait_for_exit 10
+    check "exit status after SIG$signal" 0 "$drill_status"
+    report "SIG$signal during a wait ends the program with status 0"
+done
 
 # 8. No display: one line on stderr and status 1, at once.
 status=0

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -50,6 +51,38 @@ std::string no_answer_reason()
         if (named(variable))
             reason += (reason.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
     return "the display server does not answer (" + reason + ")";
+}
+
+using SignalHandler = void (*)(int);
+SignalHandler terminate_handler = nullptr; // SDL's, which turns SIGINT and SIGTERM into its quit event
+
+void hang_up_as_terminate(int)
+{
+    terminate_handler(SIGTERM);
+}
+
+// A closed terminal (SIGHUP) ends the drill as SIGTERM does, through SDL's quit event and the
+// clean way out, not by the signal's default action. A hang-up ignored from the start (nohup)
+// stays ignored, and where SDL handles no SIGTERM the hang-up keeps its default as well.
+void end_on_hang_up()
+{
+    struct sigaction hang_up {};
+    struct sigaction terminate {};
+    if (sigaction(SIGHUP, nullptr, &hang_up) != 0 || hang_up.sa_handler != SIG_DFL) return;
+    if (sigaction(SIGTERM, nullptr, &terminate) != 0 || (terminate.sa_flags & SA_SIGINFO) ||
+        terminate.sa_handler == SIG_DFL || terminate.sa_handler == SIG_IGN)
+        return;
+    terminate_handler = terminate.sa_handler;
+    hang_up = {};
+    hang_up.sa_handler = hang_up_as_terminate;
+    sigemptyset(&hang_up.sa_mask);
+    sigaction(SIGHUP, &hang_up, nullptr);
+}
+
+void stop_ending_on_hang_up()
+{
+    if (terminate_handler) signal(SIGHUP, SIG_DFL);
+    terminate_handler = nullptr;
 }
 
 // The drills take only plain ASCII keys, so this process is spared what serves other input.
@@ -118,6 +151,7 @@ DesktopBackend::DesktopBackend(const std::string& title)
     }
     leave_out_what_plain_keys_do_not_need();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(chosen ? SDL_GetError() : no_answer_reason());
+    end_on_hang_up();
 
     // Hidden until it is full screen, which takes the window manager's help where there is one.
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
@@ -150,6 +184,7 @@ DesktopBackend::SdlSession::~SdlSession()
 {
     // A sound device still being closed (its driver stalls) keeps the audio subsystem: then only
     // the video goes, and the process's end takes the audio with it instead of waiting for it.
+    stop_ending_on_hang_up(); // before SDL lets go of its own signal handlers
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0)
         SDL_Quit();
     else
