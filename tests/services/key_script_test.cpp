@@ -34,8 +34,24 @@ TEST(KeyScript, AWaitAtTheEndIsKeptWithoutAKey)
     EXPECT_DOUBLE_EQ(*keys[1].wait, 3.5);
 }
 
+TEST(KeyScript, TwoBracesAreTheBraceKey)
+{
+    auto keys = parse_key_script("{{a{{{Enter}");
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].event.character, '{');
+    EXPECT_EQ(keys[2].event.character, '{');
+    EXPECT_EQ(keys[3].event.kind, Kind::enter);
+    EXPECT_EQ(drills::script_text(keys[0].event), "{{");
+}
+
 TEST(KeyScript, RefusesWhatItCannotRead)
 {
-    for (const char* bad : {"{Enter", "{Return}", "{Wait}", "{Wait x}", "{Wait -1}", "\x01", "\xC3\xA9"})
+    const std::string too_long(drills::key_script_limit + 1, 'a');
+    for (std::string bad : {"{Enter", "{Return}", "{Wait}", "{Wait x}", "{Wait -1}", "{Wait 86401}",
+                            "{Wait 1.7e308}", "{Wait 1e999}", "{", "\x01", "\xC3\xA9"})
         EXPECT_THROW(parse_key_script(bad), std::invalid_argument) << bad;
+    EXPECT_THROW(drills::KeyScript{too_long}, std::invalid_argument);
+    // The bounds themselves are fine.
+    EXPECT_DOUBLE_EQ(*parse_key_script("{Wait 86400}")[0].wait, 86400);
+    EXPECT_NO_THROW(drills::KeyScript{std::string_view(too_long).substr(1)});
 }

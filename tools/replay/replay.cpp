@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -28,17 +28,21 @@ namespace {
 
 constexpr std::string_view usage = R"(usage: drill-replay NAME [options]
   --clock S          clock at the start, seconds since midnight (default 43200)
-  --keys SCRIPT      keys pressed, in order: characters as typed on a US keyboard, and
-                     {Enter} {Backspace} {Esc} {Tab} {F1} {CapsLock} {Wait N}
-  --keys-file FILE   the key script from a file
+  --keys SCRIPT      keys pressed, in order: characters as typed on a US keyboard, {{ for
+                     the { key, and {Enter} {Backspace} {Esc} {Tab} {F1} {CapsLock}; {Wait N}
+                     presses the next key N seconds (0 to 86400) after the one before
+  --keys-file FILE   the key script from a file, at most 16 MiB
   --png FILE         the shown page at the end, 640 x 350 RGB
-  --shots DIR        the shown page each time the drill waits for a key or a line
+  --shots DIR        the shown page each time the drill waits for a key or a line, in files
+                     named in order: 00000001.png, 00000002.png ...
   --text FILE        the text on the shown page at the end, 25 lines of 80 characters
   --events FILE      sounds, waits, keys and F1 presses as JSON Lines
   --wav FILE         the whole sound track, mono 16-bit PCM at 44100 Hz
-  --max-seconds S    stop after S seconds of the drill's clock (default 3600)
+  --max-seconds S    stop after S seconds of the drill's clock, at most 86400 (default 3600)
 the drill's own options:
 )";
+
+constexpr double longest_run = 86400; // seconds of the drill's clock: a day
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -97,7 +101,8 @@ Options parse_options(const std::vector<std::string_view>& arguments)
         if (argument == "--clock")
             options.clock = parse_seconds(argument, value, 86400, "0 <= S < 86400");
         else if (argument == "--max-seconds")
-            options.max_seconds = parse_seconds(argument, value, INFINITY, "S >= 0");
+            options.max_seconds =
+                parse_seconds(argument, value, std::nextafter(longest_run, INFINITY), "0 <= S <= 86400");
         else if (argument == "--keys")
             options.keys = text();
         else if (argument == "--keys-file")
@@ -119,34 +124,42 @@ Options parse_options(const std::vector<std::string_view>& arguments)
     return options;
 }
 
-std::string read_file(const std::string& path)
+// The key script in a file, read up to one byte past the largest script, which the parser
+// then refuses: a device without end or a huge file never fills the memory.
+std::string read_key_file(const std::string& path)
 {
     // stdio, because a stream opens a directory without complaint and then reads nothing.
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw UsageError("cannot read " + path + ": " + std::strerror(errno));
     std::string content;
-    char buffer[4096];
-    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, file)) content.append(buffer, read);
+    char buffer[65536];
+    while (content.size() <= key_script_limit) {
+        std::size_t read =
+            std::fread(buffer, 1, std::min(sizeof buffer, key_script_limit + 1 - content.size()), file);
+        if (read == 0) break;
+        content.append(buffer, read);
+    }
     int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (error) throw UsageError("cannot read " + path + ": " + std::strerror(error));
     return content;
 }
 
-// Makes sure an output file can be written before the run, so a long run cannot end in vain.
-void check_writable(const std::optional<std::string>& path)
+std::string write_lines(const std::string& path, const std::vector<std::string>& lines)
 {
-    if (!path) return;
-    std::FILE* file = std::fopen(path->c_str(), "wb");
-    if (!file) throw UsageError("cannot write " + *path + ": " + std::strerror(errno));
-    std::fclose(file);
+    OutputFile file(path);
+    for (const std::string& line : lines) {
+        file.write(line);
+        file.write("\n");
+    }
+    return file.close();
 }
 
-bool write_lines(const std::string& path, const std::vector<std::string>& lines)
+// Every output file is opened before the run, so a long run cannot end in vain, and written
+// through OutputFile, so a failed write is reported however late it comes.
+void check_opened(const std::string& path, const std::string& error)
 {
-    std::ofstream out(path, std::ios::binary);
-    for (const std::string& line : lines) out << line << '\n';
-    return bool(out.flush());
+    if (!error.empty()) throw UsageError("cannot write " + path + ": " + error);
 }
 
 std::string seconds_text(double seconds)
@@ -173,14 +186,25 @@ std::string known_drills()
 }
 
 // Keys the run never reached mean the script and the drill went different ways.
-void report_keys_left(const std::vector<KeyEvent>& keys)
+void report_keys_left(const HeadlessBackend& backend)
 {
-    if (keys.empty()) return;
+    std::size_t left = backend.keys_left();
+    if (left == 0) return;
     constexpr std::size_t shown = 8;
     std::string first;
-    for (std::size_t i = 0; i < keys.size() && i < shown; ++i) first += script_text(keys[i]);
-    std::cerr << "drill-replay: " << keys.size() << (keys.size() == 1 ? " key" : " keys")
-              << " left over when the run ended: " << first << (keys.size() > shown ? "..." : "") << '\n';
+    for (const KeyEvent& key : backend.next_keys(shown)) first += script_text(key);
+    std::cerr << "drill-replay: " << left << (left == 1 ? " key" : " keys")
+              << " left over when the run ended: " << first << (left > shown ? "..." : "") << '\n';
+}
+
+// Shot files are numbered with as many digits as the most shots a run can take (each
+// takes a key, and a script holds no more keys than bytes), so their names sort in order.
+std::string shot_name(std::uint64_t number)
+{
+    static_assert(key_script_limit + 1 < 100'000'000);
+    char name[32];
+    std::snprintf(name, sizeof name, "%08llu.png", static_cast<unsigned long long>(number));
+    return name;
 }
 
 int replay(const Options& options)
@@ -192,26 +216,43 @@ int replay(const Options& options)
         return 2;
     }
 
-    for (const auto* path : {&options.png, &options.text, &options.events, &options.wav})
-        check_writable(*path);
+    for (const auto* path : {&options.png, &options.text})
+        if (*path) check_opened(**path, OutputFile(**path).close());
 
     HeadlessOptions headless;
     headless.clock = options.clock;
     headless.max_seconds = options.max_seconds;
-    if (options.keys) headless.keys = parse_key_script(*options.keys);
-    if (options.keys_file) headless.keys = parse_key_script(read_file(*options.keys_file));
+    if (options.keys) headless.keys = KeyScript(*options.keys);
+    if (options.keys_file) headless.keys = KeyScript(read_key_file(*options.keys_file));
     HeadlessBackend backend(std::move(headless));
 
+    std::optional<OutputFile> events;
+    if (options.events) {
+        events.emplace(*options.events);
+        check_opened(*options.events, events->error());
+        backend.on_event([&](const std::string& line) {
+            events->write(line);
+            events->write("\n");
+        });
+    }
+    std::optional<WavFile> wav;
+    if (options.wav) {
+        wav.emplace(*options.wav);
+        check_opened(*options.wav, wav->error());
+        backend.on_tone([&](const TimedTone& tone) { wav->add(tone); });
+    }
+
     std::vector<std::string> failures;
+    auto check = [&](const std::string& path, const std::string& error) {
+        if (!error.empty()) failures.push_back(path + ": " + error);
+    };
     if (options.shots) {
         std::error_code error;
         std::filesystem::create_directories(*options.shots, error);
         if (error) throw UsageError("cannot make the folder " + *options.shots + ": " + error.message());
-        backend.on_input_wait([&, shot = 0](const Frame& frame) mutable {
-            char name[16];
-            std::snprintf(name, sizeof name, "%04d.png", ++shot);
-            std::string path = (std::filesystem::path(*options.shots) / name).string();
-            if (!write_png(path, frame)) failures.push_back(path);
+        backend.on_input_wait([&, shot = std::uint64_t(0)](const Frame& frame) mutable {
+            std::string path = (std::filesystem::path(*options.shots) / shot_name(++shot)).string();
+            check(path, write_png(path, frame));
         });
     }
 
@@ -222,15 +263,14 @@ int replay(const Options& options)
     } catch (const StopRun& stop) {
         ending = stop.why;
     }
+    backend.end_events();
 
-    if (options.png && !write_png(*options.png, display.shown_frame())) failures.push_back(*options.png);
-    if (options.text && !write_lines(*options.text, screen_text(display.shown_page())))
-        failures.push_back(*options.text);
-    if (options.events && !write_lines(*options.events, backend.events()))
-        failures.push_back(*options.events);
-    if (options.wav && !write_wav(*options.wav, backend.sound_track())) failures.push_back(*options.wav);
-    for (const std::string& path : failures) std::cerr << "drill-replay: cannot write " << path << '\n';
-    report_keys_left(backend.keys_left());
+    if (options.png) check(*options.png, write_png(*options.png, display.shown_frame()));
+    if (options.text) check(*options.text, write_lines(*options.text, screen_text(display.shown_page())));
+    if (events) check(*options.events, events->close());
+    if (wav) check(*options.wav, wav->close());
+    for (const std::string& failure : failures) std::cerr << "drill-replay: cannot write " << failure << '\n';
+    report_keys_left(backend);
 
     std::cout << ending << " after " << seconds_text(backend.now()) << " s" << std::endl;
     return failures.empty() ? 0 : 1;

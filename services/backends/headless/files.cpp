@@ -1,6 +1,8 @@
 #include "services/backends/headless/files.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <zlib.h>
 
 namespace drills {
@@ -25,16 +27,57 @@ void put_chunk(std::string& out, const char* type, const std::string& data)
     put_be32(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
-bool write_file(const std::string& path, const std::string& bytes)
+std::string system_error()
 {
-    std::ofstream file(path, std::ios::binary);
-    file.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(file);
+    return std::strerror(errno);
 }
 
 } // namespace
 
-bool write_png(const std::string& path, const Frame& frame)
+OutputFile::OutputFile(std::string path) : m_path(std::move(path))
+{
+    // stdio, because a stream opens a directory without complaint and then writes nothing.
+    m_file = std::fopen(m_path.c_str(), "wb");
+    if (!m_file) m_error = system_error();
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_file) std::fclose(m_file);
+}
+
+void OutputFile::fail(std::string why)
+{
+    if (m_error.empty()) m_error = std::move(why);
+}
+
+void OutputFile::write(std::string_view bytes)
+{
+    if (!m_file || !m_error.empty()) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) fail(system_error());
+}
+
+bool OutputFile::seekable()
+{
+    return m_file && std::ftell(m_file) >= 0;
+}
+
+void OutputFile::write_at(long offset, std::string_view bytes)
+{
+    if (!m_file || !m_error.empty()) return;
+    if (std::fseek(m_file, offset, SEEK_SET) != 0) return fail(system_error());
+    write(bytes);
+    if (std::fseek(m_file, 0, SEEK_END) != 0) fail(system_error());
+}
+
+std::string OutputFile::close()
+{
+    if (m_file && std::fclose(m_file) != 0) fail(system_error());
+    m_file = nullptr;
+    return m_error;
+}
+
+std::string write_png(const std::string& path, const Frame& frame)
 {
     std::vector<std::uint8_t> rgb(screen_width * screen_height * 3);
     page_to_rgb(frame, rgb.data());
@@ -48,7 +91,7 @@ bool write_png(const std::string& path, const Frame& frame)
     std::string packed(packed_size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(), uLong(raw.size()), 6) !=
         Z_OK)
-        return false;
+        return "cannot compress the picture";
     packed.resize(packed_size);
 
     std::string header;
@@ -62,15 +105,21 @@ bool write_png(const std::string& path, const Frame& frame)
     put_chunk(png, "IHDR", header);
     put_chunk(png, "IDAT", packed);
     put_chunk(png, "IEND", "");
-    return write_file(path, png);
+    OutputFile file(path);
+    file.write(png);
+    return file.close();
 }
 
-bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples)
+namespace {
+
+constexpr std::uint32_t wav_header_bytes = 44;
+constexpr std::uint64_t wav_most_samples = (0xFFFFFFFFu - (wav_header_bytes - 8)) / 2; // sizes are 32-bit
+
+std::string wav_header(std::uint32_t data_bytes)
 {
-    constexpr std::uint32_t rate = 44100;
-    std::uint32_t data_bytes = std::uint32_t(samples.size() * 2);
+    constexpr std::uint32_t rate = sample_rate;
     std::string wav = "RIFF";
-    put_le(wav, 36 + data_bytes, 4);
+    put_le(wav, data_bytes + (wav_header_bytes - 8), 4);
     wav += "WAVEfmt ";
     put_le(wav, 16, 4);
     put_le(wav, 1, 2); // PCM
@@ -81,8 +130,39 @@ bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples
     put_le(wav, 16, 2);
     wav += "data";
     put_le(wav, data_bytes, 4);
-    for (std::int16_t sample : samples) put_le(wav, std::uint16_t(sample), 2);
-    return write_file(path, wav);
+    return wav;
+}
+
+} // namespace
+
+WavFile::WavFile(std::string path) : m_file(std::move(path))
+{
+    m_file.write(wav_header(std::uint32_t(wav_most_samples * 2)));
+}
+
+void WavFile::add(const TimedTone& timed)
+{
+    if (!m_file.error().empty()) return;
+    m_wave.append_at(timed.start, timed.tone);
+    // What is queued is final: later tones only follow it, so it goes to the file at once.
+    std::int16_t samples[4096];
+    std::string bytes;
+    while (std::uint64_t pending = m_wave.pending_frames()) {
+        if (m_samples == wav_most_samples) return m_file.fail("the sound is longer than a WAV file holds");
+        auto count =
+            std::size_t(std::min({pending, std::uint64_t(std::size(samples)), wav_most_samples - m_samples}));
+        m_wave.render(samples, count);
+        m_samples += count;
+        bytes.clear();
+        for (std::size_t i = 0; i < count; ++i) put_le(bytes, std::uint16_t(samples[i]), 2);
+        m_file.write(bytes);
+    }
+}
+
+std::string WavFile::close()
+{
+    if (m_file.seekable()) m_file.write_at(0, wav_header(std::uint32_t(m_samples * 2)));
+    return m_file.close();
 }
 
 } // namespace drills

@@ -1,17 +1,58 @@
-// Picture and sound files for recorders: PNG of a frame, WAV of a sound track.
+// Files for recorders: PNG of a frame, WAV of a sound track written as it plays, and the
+// checked file they are written through.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "services/screen.h"
+#include "services/square_wave.h"
 
 namespace drills {
 
-// 640 x 350 RGB through the palette in force. Returns false when the file cannot be written.
-bool write_png(const std::string& path, const Frame& frame);
-// Mono 16-bit PCM at 44100 Hz.
-bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples);
+// A file written in pieces with every write and the close checked, so that a full disk or a
+// lost device is an error, never a short file taken for a whole one.
+class OutputFile {
+  public:
+    explicit OutputFile(std::string path); // opens and empties it; see error()
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(std::string_view bytes);
+    bool seekable();                                    // false for a pipe or a terminal
+    void write_at(long offset, std::string_view bytes); // over what is there; then on at the end
+    void fail(std::string why);                         // keeps the first reason only
+    // Closes the file. Empty when every byte went where it belongs, else why not.
+    std::string close();
+    const std::string& error() const { return m_error; } // the first failure so far
+    const std::string& path() const { return m_path; }
+
+  private:
+    std::string m_path;
+    std::FILE* m_file = nullptr;
+    std::string m_error;
+};
+
+// 640 x 350 RGB through the palette in force. Empty when written, else why not.
+std::string write_png(const std::string& path, const Frame& frame);
+
+// Mono 16-bit PCM at 44100 Hz, each tone written as it comes and the sizes in the header
+// filled in by close(). Out of a pipe, where they cannot be, the header keeps the largest
+// sizes, which players read as "to the end of the stream".
+class WavFile {
+  public:
+    explicit WavFile(std::string path);
+    void add(const TimedTone& timed); // tones in the order queued, as render_track takes them
+    std::string close();              // empty when written, else why not
+    const std::string& error() const { return m_file.error(); }
+
+  private:
+    OutputFile m_file;
+    SquareWave m_wave;
+    std::uint64_t m_samples = 0;
+};
 
 } // namespace drills

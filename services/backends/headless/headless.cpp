@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace drills {
@@ -55,13 +56,71 @@ std::string key_name(const KeyEvent& event)
 
 } // namespace
 
-std::vector<ScriptKey> parse_key_script(std::string_view script)
+namespace {
+
+// KeyScript's bytes: a character key is its character, a named key its Kind (1-6), a key with
+// a wait has wait_mark and the seconds before it, and a step that presses nothing is no_press.
+constexpr char no_press = 0;
+constexpr char wait_mark = 127;
+
+} // namespace
+
+KeyScript::KeyScript(const std::vector<ScriptKey>& keys)
+{
+    for (const ScriptKey& key : keys) push_back(key);
+}
+
+void KeyScript::push_back(const ScriptKey& key)
 {
     using Kind = KeyEvent::Kind;
-    std::vector<ScriptKey> keys;
+    unsigned char character = static_cast<unsigned char>(key.event.character);
+    if (key.press && key.event.kind == Kind::character && (character < 32 || character > 126))
+        throw std::invalid_argument("key script: a character key must be printable ASCII");
+    if (key.wait) {
+        double seconds = *key.wait;
+        char bytes[sizeof seconds];
+        std::memcpy(bytes, &seconds, sizeof seconds);
+        m_bytes += wait_mark;
+        m_bytes.append(bytes, sizeof bytes);
+    }
+    if (!key.press)
+        m_bytes += no_press;
+    else if (key.event.kind == Kind::character)
+        m_bytes += key.event.character;
+    else
+        m_bytes += char(key.event.kind);
+}
+
+std::optional<ScriptKey> KeyScript::next(std::size_t& position) const
+{
+    if (position >= m_bytes.size()) return std::nullopt;
+    ScriptKey key;
+    if (m_bytes[position] == wait_mark) {
+        double seconds = 0;
+        std::memcpy(&seconds, m_bytes.data() + position + 1, sizeof seconds);
+        key.wait = seconds;
+        position += 1 + sizeof seconds;
+    }
+    char code = m_bytes[position++];
+    if (code == no_press)
+        key.press = false;
+    else if (static_cast<unsigned char>(code) >= 32)
+        key.event = {KeyEvent::Kind::character, code};
+    else
+        key.event = {KeyEvent::Kind(code)};
+    return key;
+}
+
+KeyScript::KeyScript(std::string_view script)
+{
+    using Kind = KeyEvent::Kind;
+    if (script.size() > key_script_limit)
+        throw std::invalid_argument("key script: larger than " + std::to_string(key_script_limit >> 20) +
+                                    " MiB, more than any session needs");
+    m_bytes.reserve(script.size()); // a key takes no more bytes than its text, a wait about as many
     std::optional<double> wait;
     auto press = [&](KeyEvent event) {
-        keys.push_back({event, wait});
+        push_back({event, wait});
         wait.reset();
     };
     for (std::size_t i = 0; i < script.size(); ++i) {
@@ -72,6 +131,11 @@ std::vector<ScriptKey> parse_key_script(std::string_view script)
                 throw std::invalid_argument("key script: not a key on a US keyboard at character " +
                                             std::to_string(i + 1));
             press({Kind::character, c});
+            continue;
+        }
+        if (i + 1 < script.size() && script[i + 1] == '{') {
+            press({Kind::character, '{'});
+            ++i;
             continue;
         }
         std::size_t close = script.find('}', i);
@@ -96,22 +160,31 @@ std::vector<ScriptKey> parse_key_script(std::string_view script)
             double seconds = 0;
             auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
             if (error != std::errc() || end != number.data() + number.size() || !(seconds >= 0) ||
-                !std::isfinite(seconds))
-                throw std::invalid_argument("key script: {Wait N} needs a number of seconds, got {" +
+                !(seconds <= longest_wait))
+                throw std::invalid_argument("key script: {Wait N} needs seconds from 0 to " +
+                                            std::to_string(int(longest_wait)) + ", got {" +
                                             std::string(name) + "}");
             wait = wait.value_or(0) + seconds;
         } else {
             throw std::invalid_argument("key script: unknown key {" + std::string(name) + "}");
         }
     }
-    if (wait) keys.push_back({KeyEvent{}, wait, false});
+    if (wait) push_back({KeyEvent{}, wait, false});
+}
+
+std::vector<ScriptKey> parse_key_script(std::string_view script)
+{
+    KeyScript parsed(script);
+    std::vector<ScriptKey> keys;
+    for (std::size_t position = 0; auto key = parsed.next(position);) keys.push_back(*key);
     return keys;
 }
 
 std::string script_text(const KeyEvent& event)
 {
     std::string name = key_name(event);
-    return event.kind == KeyEvent::Kind::character ? name : "{" + name + "}";
+    if (event.kind == KeyEvent::Kind::character) return name == "{" ? "{{" : name;
+    return "{" + name + "}";
 }
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options)
@@ -119,12 +192,22 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options)
 {
 }
 
-std::vector<KeyEvent> HeadlessBackend::keys_left() const
+std::size_t HeadlessBackend::keys_left() const
 {
-    std::vector<KeyEvent> left;
-    for (std::size_t i = m_next_key; i < m_keys.size(); ++i)
-        if (m_keys[i].press) left.push_back(m_keys[i].event);
+    std::size_t left = 0;
+    for (std::size_t position = m_next_key; auto key = m_keys.next(position);) left += key->press;
     return left;
+}
+
+std::vector<KeyEvent> HeadlessBackend::next_keys(std::size_t most) const
+{
+    std::vector<KeyEvent> keys;
+    for (std::size_t position = m_next_key; keys.size() < most;) {
+        auto key = m_keys.next(position);
+        if (!key) break;
+        if (key->press) keys.push_back(key->event);
+    }
+    return keys;
 }
 
 std::string HeadlessBackend::stamp() const
@@ -134,16 +217,38 @@ std::string HeadlessBackend::stamp() const
 
 void HeadlessBackend::record(double time, std::string line)
 {
-    m_events.push_back({time, std::move(line)});
+    // Stable in time: a line goes after those of the same time logged before it.
+    auto later = std::upper_bound(m_pending_events.begin(), m_pending_events.end(), time,
+                                  [](double t, const auto& pending) { return t < pending.first; });
+    m_pending_events.insert(later, {time, std::move(line)});
+    settle_events(m_now);
+}
+
+// Nothing is ever logged before the clock, so the lines up to it are in their final order.
+void HeadlessBackend::settle_events(double until)
+{
+    while (!m_pending_events.empty() && m_pending_events.front().first <= until) {
+        send_event(std::move(m_pending_events.front().second));
+        m_pending_events.pop_front();
+    }
+}
+
+void HeadlessBackend::end_events()
+{
+    settle_events(forever);
+}
+
+void HeadlessBackend::send_event(std::string line)
+{
+    if (m_on_event) m_on_event(line);
+    if (m_events.size() < headless_kept_records) m_events.push_back(std::move(line));
 }
 
 std::vector<std::string> HeadlessBackend::events() const
 {
-    auto sorted = m_events;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> lines;
-    for (auto& [time, line] : sorted) lines.push_back(std::move(line));
+    std::vector<std::string> lines = m_events;
+    for (const auto& [time, line] : m_pending_events)
+        if (lines.size() < headless_kept_records) lines.push_back(line);
     return lines;
 }
 
@@ -156,9 +261,9 @@ void HeadlessBackend::present(const Frame& frame)
 std::optional<KeyEvent> HeadlessBackend::wait_event(double deadline, WaitKind why)
 {
     bool for_input = why == WaitKind::key || why == WaitKind::line;
-    if (m_next_key < m_keys.size()) {
-        const ScriptKey& next = m_keys[m_next_key];
-        double due = next.wait ? m_last_key_time + *next.wait : for_input ? m_now : forever;
+    std::size_t after = m_next_key;
+    if (std::optional<ScriptKey> next = m_keys.next(after)) {
+        double due = next->wait ? m_last_key_time + *next->wait : for_input ? m_now : forever;
         if (due <= deadline && due != forever) {
             if (due > m_options.max_seconds) {
                 m_now = std::max(m_now, m_options.max_seconds);
@@ -166,9 +271,9 @@ std::optional<KeyEvent> HeadlessBackend::wait_event(double deadline, WaitKind wh
             }
             m_now = std::max(m_now, due);
             m_last_key_time = m_now;
-            ++m_next_key;
-            if (!next.press) return wait_event(deadline, why); // the script's last wait is over
-            const KeyEvent& event = next.event;
+            m_next_key = after;
+            if (!next->press) return wait_event(deadline, why); // the script's last wait is over
+            const KeyEvent& event = next->event;
             if (event.kind == KeyEvent::Kind::f1)
                 record(m_now, stamp() + "\"f1\":true}");
             else
@@ -183,6 +288,7 @@ std::optional<KeyEvent> HeadlessBackend::wait_event(double deadline, WaitKind wh
         throw StopRun{"stopped at the time limit"};
     }
     m_now = std::max(m_now, deadline);
+    settle_events(m_now);
     return std::nullopt;
 }
 
@@ -194,7 +300,9 @@ double HeadlessBackend::seconds_since_midnight()
 void HeadlessBackend::queue_tone(const Tone& tone)
 {
     double start = std::max(m_now, m_sound_end);
-    m_tones.push_back({start, tone});
+    const TimedTone timed{start, tone};
+    if (m_tones.size() < headless_kept_records) m_tones.push_back(timed);
+    if (m_on_tone) m_on_tone(timed);
     m_sound_end = start + tone.seconds;
     record(start, "{\"t\":" + json_number(start) + ",\"hz\":" + json_number(tone.hz) +
                       ",\"s\":" + json_number(tone.seconds) + ",\"kind\":\"" + kind_name(tone.kind) + "\"}");

@@ -3,6 +3,8 @@
 // and the same sound on every machine. Tests, the replay tool and the benchmarks use it.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,18 +24,43 @@ struct ScriptKey {
     bool press = true; // false for a {Wait N} that ends the script: only the time passes
 };
 
-// Characters are keys as typed on a US keyboard with Caps Lock off; braced names are
-// {Enter} {Backspace} {Esc} {Tab} {F1} {CapsLock} and {Wait N}; a {Wait N} with no key after it
-// still lets the time pass. Throws std::invalid_argument naming the first thing it cannot read.
+constexpr std::size_t key_script_limit = 16 << 20; // bytes of script text; far beyond any session
+constexpr double longest_wait = 86400;             // seconds a {Wait N} may hold: a day
+
+// A key script held compactly for a run: one byte a key, nine for a wait. Read front to back.
+class KeyScript {
+  public:
+    KeyScript() = default;
+    KeyScript(const std::vector<ScriptKey>& keys); // implicit: generated keys run as a script
+    // Characters are keys as typed on a US keyboard with Caps Lock off; {{ is the { key;
+    // braced names are {Enter} {Backspace} {Esc} {Tab} {F1} {CapsLock} and {Wait N} (0 to a
+    // day); a {Wait N} with no key after it still lets the time pass. Throws
+    // std::invalid_argument naming the first thing it cannot read, or a script above
+    // key_script_limit.
+    explicit KeyScript(std::string_view script);
+
+    void push_back(const ScriptKey& key); // a character key must be printable ASCII
+    // The key at `position` (0 is the first), moving position past it; nullopt at the end.
+    std::optional<ScriptKey> next(std::size_t& position) const;
+
+  private:
+    std::string m_bytes;
+};
+
+// The keys of a script one by one (see KeyScript).
 std::vector<ScriptKey> parse_key_script(std::string_view script);
-// A key as a script writes it: "a", "{Enter}".
+// A key as a script writes it: "a", "{{", "{Enter}".
 std::string script_text(const KeyEvent& event);
 
 struct HeadlessOptions {
     double clock = 43200; // seconds since midnight at the start
-    std::vector<ScriptKey> keys;
+    KeyScript keys;
     double max_seconds = 3600; // the run stops when the drill's clock passes this
 };
+
+// tones() and events() keep the first this many of each, enough for any test; a recorder
+// of a whole session takes them as they come through on_tone and on_event.
+constexpr std::size_t headless_kept_records = 1 << 16;
 
 class HeadlessBackend final : public Backend, public Recorder {
   public:
@@ -54,23 +81,34 @@ class HeadlessBackend final : public Backend, public Recorder {
     // Called with the frame on show each time the drill starts waiting for a key or a line.
     void on_input_wait(std::function<void(const Frame&)> callback) { m_on_input_wait = std::move(callback); }
 
-    std::vector<KeyEvent> keys_left() const; // the script's keys not pressed yet
+    // Each tone as it is queued, and each line of the log (JSON Lines) once no later event
+    // can come before it in time order. end_events() sends the lines still ahead of the clock.
+    void on_tone(std::function<void(const TimedTone&)> callback) { m_on_tone = std::move(callback); }
+    void on_event(std::function<void(const std::string&)> callback) { m_on_event = std::move(callback); }
+    void end_events();
+
+    std::size_t keys_left() const;                           // the script's keys not pressed yet
+    std::vector<KeyEvent> next_keys(std::size_t most) const; // the first of them
     const std::vector<TimedTone>& tones() const { return m_tones; }
     std::vector<std::string> events() const; // JSON Lines, in time order
-    std::vector<std::int16_t> sound_track() const { return render_track(m_tones); }
 
   private:
     std::string stamp() const; // {"t":…,
     void record(double time, std::string line);
+    void settle_events(double until); // sends the pending lines up to this time
+    void send_event(std::string line);
 
     HeadlessOptions m_options;
-    std::vector<ScriptKey> m_keys;
-    std::size_t m_next_key = 0;
+    KeyScript m_keys;
+    std::size_t m_next_key = 0; // position in m_keys
     double m_now = 0;
     double m_last_key_time = 0;
     double m_sound_end = 0;
     std::vector<TimedTone> m_tones;
-    std::vector<std::pair<double, std::string>> m_events; // background sound is logged ahead of time
+    std::vector<std::string> m_events;
+    std::deque<std::pair<double, std::string>> m_pending_events; // in time order; sound is logged ahead
+    std::function<void(const TimedTone&)> m_on_tone;
+    std::function<void(const std::string&)> m_on_event;
     std::optional<Page> m_last_page;
     Palette m_last_palette{};
     std::function<void(const Frame&)> m_on_input_wait;

@@ -2,6 +2,7 @@
 // the files it writes.
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,13 @@ std::string read_file(const fs::path& path)
     return content.str();
 }
 
+std::string little_endian(std::uint32_t value)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes += char(value >> (8 * i) & 0xFF);
+    return bytes;
+}
+
 std::vector<std::string> lines_of(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -84,6 +92,8 @@ TEST_F(ReplayTool, LastLineSaysHowTheRunEnded)
         {"pellatch --keys '{Wait 5}'", "waiting for a key after 5 s"},
         {"pellatch --keys '1{Wait 2}'", "waiting for a line after 2 s"},
         {"pellatch --keys '1{Wait 30}' --max-seconds 10", "stopped at the time limit after 10 s"},
+        {"pellatch --keys '{Wait 86400}' --max-seconds 86400",
+         "waiting for a key after 86400 s"}, // the bounds
     };
     for (const Case& test : cases) {
         Result result = replay(test.arguments);
@@ -111,7 +121,10 @@ TEST_F(ReplayTool, UnknownDrillOrOptionIsAOneLineErrorWithStatusTwo)
         {"pellatch -k 1", "unknown option -k"},
         {"pellatch --clock noon", "--clock needs seconds S with 0 <= S < 86400, got 'noon'"},
         {"pellatch --clock 86400", "0 <= S < 86400"},
-        {"pellatch --max-seconds -1", "--max-seconds needs seconds S with S >= 0"},
+        {"pellatch --max-seconds -1", "--max-seconds needs seconds S with 0 <= S <= 86400"},
+        {"pellatch --max-seconds 86401", "0 <= S <= 86400"},
+        {"pellatch --keys '{Wait 1.7e308}'", "{Wait N} needs seconds from 0 to 86400, got {Wait 1.7e308}"},
+        {"pellatch --keys-file /dev/zero", "key script: larger than 16 MiB"},
         {"pellatch --keys 1 --keys 2", "--keys given twice"},
         {"pellatch --keys", "--keys needs a value"},
         {"pellatch --keys '{Hyperspace}'", "unknown key {Hyperspace}"},
@@ -149,6 +162,9 @@ TEST_F(ReplayTool, KeysLeftOverAreReported)
     EXPECT_EQ(three.last_line, "ended after 0 s");
     EXPECT_NE(three.output.find("3 keys left over when the run ended: {Enter}45\n"), std::string::npos)
         << three.output;
+    Result brace = replay("pellatch --keys '3{{'");
+    EXPECT_NE(brace.output.find("1 key left over when the run ended: {{\n"), std::string::npos)
+        << brace.output;
     Result many = replay("pellatch --keys 31234567890");
     EXPECT_NE(many.output.find("10 keys left over when the run ended: 12345678...\n"), std::string::npos)
         << many.output;
@@ -186,12 +202,27 @@ TEST_F(ReplayTool, WritesWhatTheStudentSawAndHeard)
     std::string wav = read_file(path("sound.wav"));
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 4), "WAVE");
+    EXPECT_EQ(wav.substr(40, 4), little_endian(std::uint32_t(wav.size() - 44))); // filled in at the end
 
     std::vector<std::string> shots;
     for (const auto& entry : fs::directory_iterator(folder / "shots"))
         shots.push_back(entry.path().filename());
     std::sort(shots.begin(), shots.end());
-    EXPECT_EQ(shots, (std::vector<std::string>{"0001.png", "0002.png", "0003.png", "0004.png"}));
+    // Named with room for the most shots a script can lead to, so that they sort in order.
+    EXPECT_EQ(shots,
+              (std::vector<std::string>{"00000001.png", "00000002.png", "00000003.png", "00000004.png"}));
+}
+
+TEST_F(ReplayTool, AFailedWriteIsAnErrorWithStatusOne)
+{
+    for (const char* option : {"--png", "--text", "--events", "--wav"}) {
+        Result result = replay(std::string("pellatch --keys 2xx ") + option + " /dev/full");
+        EXPECT_EQ(result.status, 1) << option;
+        EXPECT_EQ(lines_of(result.output),
+                  (std::vector<std::string>{"drill-replay: cannot write /dev/full: No space left on device",
+                                            "waiting for a key after 0 s"}))
+            << option;
+    }
 }
 
 TEST_F(ReplayTool, SameClockAndKeysGiveTheSameRun)
