@@ -10,6 +10,11 @@ namespace drills {
 
 namespace {
 
+// KeyScript's bytes: a character key is its character, a named key its Kind (1-6), a key with
+// a wait has wait_mark and the seconds before it, and a step that presses nothing is no_press.
+constexpr char no_press = 0;
+constexpr char wait_mark = 127;
+
 std::string json_number(double value)
 {
     double rounded = std::round(value * 1e6) / 1e6;
@@ -53,15 +58,6 @@ std::string key_name(const KeyEvent& event)
     }
     return "";
 }
-
-} // namespace
-
-namespace {
-
-// KeyScript's bytes: a character key is its character, a named key its Kind (1-6), a key with
-// a wait has wait_mark and the seconds before it, and a step that presses nothing is no_press.
-constexpr char no_press = 0;
-constexpr char wait_mark = 127;
 
 } // namespace
 
