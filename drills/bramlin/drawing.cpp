@@ -13,11 +13,6 @@ namespace {
 // One stroke of the resistor: down, the zigzag between y 55 and 89, and down again.
 constexpr std::string_view resistor_stroke = "C8D25M+3,+3M-8,+4M+8,+4M-8,+4M+8,+4M-8,+4M+8,+4M-3,+3D25";
 
-constexpr std::string_view wiring =
-    "TA0C8BM120,30NR409BU1NR409ND40BL1D40NL17BU1NL17NR17BD1NR17BD5NL7BD1NL7NR7BU1NR7ND36BL1D36NR409BD1R409";
-
-constexpr std::string_view arrow_right = "C0R26U4F5G5U4L26U2BR1BD1P0,0";
-constexpr std::string_view arrow_down = "C0D18L3F5E5L3U18L3BR1BD1P0,0";
 constexpr int branch_arrow_x[4] = {197, 302, 407, 509};
 
 void box(Display& display, int x1, int y1, int x2, int y2, int attribute, LineShape shape = LineShape::box)

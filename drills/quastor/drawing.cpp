@@ -22,16 +22,12 @@ constexpr std::string_view equals_over = "BR17BU5R5BD2L5BU1BR12NR23BR6BU3";
 constexpr std::string_view equals_product = "BR17BU5R5BD2L5BU1BR11BD4";
 constexpr std::string_view to_denominator = "BD16";
 
-struct Formula {
-    int x;
-    int y;
-    std::string_view fill; // floods the inside of its three letters
-};
-constexpr std::array<Formula, 3> formulas{{
-    {45, 50, "BM46,49P8,15BR40P8,15BU16P8,15"},
-    {257, 50, "BM258,40P2,15BR32P2,15BR12P2,15"},
-    {482, 50, "BM483,49P3,15BR40P3,15BU16P3,15"},
-}};
+constexpr std::array<PlacedText, 3> unit_labels{{{5, 6, " AMPS."}, {5, 32, " VOLTS "}, {5, 60, " OHMS "}}};
+
+constexpr int band_attribute = 5;
+constexpr int frame_attribute = 8;
+
+} // namespace
 
 std::string formula_path(int k)
 {
@@ -49,13 +45,6 @@ std::string formula_path(int k)
     }
     return path;
 }
-
-constexpr std::array<PlacedText, 3> unit_labels{{{5, 6, " AMPS."}, {5, 32, " VOLTS "}, {5, 60, " OHMS "}}};
-
-constexpr int band_attribute = 5;
-constexpr int frame_attribute = 8;
-
-} // namespace
 
 void draw_title_banner(Display& display)
 {

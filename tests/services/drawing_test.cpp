@@ -35,11 +35,6 @@ Points pixels_of(const Page& page, int attribute)
     return points;
 }
 
-int count_of(const Page& page, int attribute)
-{
-    return static_cast<int>(std::count(page.begin(), page.end(), attribute));
-}
-
 // Every pixel of the set can be reached from every other through 8-neighbours in the set.
 bool eight_connected(const Points& points)
 {

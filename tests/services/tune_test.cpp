@@ -10,10 +10,6 @@
 namespace drills {
 namespace {
 
-constexpr double flat_a_octave_1 = 103.826; // A-flat of octave 1
-constexpr double c_octave_2 = 130.813;
-constexpr double flat_e_octave_2 = 155.563;
-
 double total_seconds(const std::vector<Tone>& tones)
 {
     double sum = 0;
@@ -190,84 +186,6 @@ TEST(ParseTune, NumbersOutOfRangeAreClamped)
     EXPECT_NEAR(total_seconds(parse_tune("A0", state)), 2.0, 1e-12); // length 1
     EXPECT_NEAR(total_seconds(parse_tune("A999", state)), 2.0 / 64, 1e-12);
     EXPECT_NEAR(sounding_pitches(parse_tune("N99", state)).at(0), 3951.07, 0.01);
-}
-
-// The right-answer tune: three octaves down, one back up, so each play ends two octaves
-// below where it began, until octave 0 holds it.
-TEST(ParseTune, HappyTuneDriftsDownFromPlayToPlay)
-{
-    const std::string happy_tune = "L4<<<T255MNA-8>C8E-8MSA-MNP16E-8A-1P4";
-    const double eighth = 240.0 / 255 / 8;
-    const double quarter = 240.0 / 255 / 4;
-    const double whole = 240.0 / 255;
-    const double sixteenth = 240.0 / 255 / 16;
-    const double flat_a_octave_2 = flat_a_octave_1 * 2;
-    const std::vector<Tone> first = {
-        {flat_a_octave_1, eighth * 7 / 8, SoundKind::note},
-        {0, eighth / 8, SoundKind::note},
-        {c_octave_2, eighth * 7 / 8, SoundKind::note},
-        {0, eighth / 8, SoundKind::note},
-        {flat_e_octave_2, eighth * 7 / 8, SoundKind::note},
-        {0, eighth / 8, SoundKind::note},
-        {flat_a_octave_2, quarter * 3 / 4, SoundKind::note},
-        {0, quarter / 4, SoundKind::note},
-        {0, sixteenth, SoundKind::note},
-        {flat_e_octave_2, eighth * 7 / 8, SoundKind::note},
-        {0, eighth / 8, SoundKind::note},
-        {flat_a_octave_2, whole * 7 / 8, SoundKind::note},
-        {0, whole / 8, SoundKind::note},
-        {0, quarter, SoundKind::note},
-    };
-
-    TuneState state;
-    const auto play_1 = parse_tune(happy_tune, state);
-    ASSERT_EQ(play_1.size(), first.size());
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_NEAR(play_1[i].hz, first[i].hz, 0.01) << "#" << i;
-        EXPECT_NEAR(play_1[i].seconds, first[i].seconds, 1e-12) << "#" << i;
-    }
-    EXPECT_EQ(state.octave, 2);
-    EXPECT_EQ(state.tempo, 255);
-    EXPECT_EQ(state.articulation, Articulation::normal);
-
-    // Second play: starts from octave 2, so "<<<" stops at 0 and ">" gives 1.
-    const auto play_2 = sounding_pitches(parse_tune(happy_tune, state));
-    const std::vector<double> second = {flat_a_octave_1 / 2, c_octave_2 / 2,      flat_e_octave_2 / 2,
-                                        flat_a_octave_1,     flat_e_octave_2 / 2, flat_a_octave_1};
-    ASSERT_EQ(play_2.size(), second.size());
-    for (std::size_t i = 0; i < second.size(); ++i) EXPECT_NEAR(play_2[i], second[i], 0.01) << "#" << i;
-    EXPECT_EQ(state.octave, 1);
-
-    // From then on every play is the same.
-    const auto play_3 = sounding_pitches(parse_tune(happy_tune, state));
-    ASSERT_EQ(play_3.size(), second.size());
-    for (std::size_t i = 0; i < second.size(); ++i) EXPECT_NEAR(play_3[i], second[i], 0.01) << "#" << i;
-    EXPECT_EQ(state.octave, 1);
-}
-
-TEST(ParseTune, JinglesOfTheDrills)
-{
-    TuneState state;
-    const auto right = parse_tune("T255 O2 L16 CEG O3 CEG", state);
-    const std::vector<double> right_pitches = {130.813, 164.814, 195.998, 261.626, 329.628, 391.995};
-    EXPECT_EQ(right.size(), 12u);
-    const auto pitches = sounding_pitches(right);
-    ASSERT_EQ(pitches.size(), right_pitches.size());
-    for (std::size_t i = 0; i < pitches.size(); ++i) EXPECT_NEAR(pitches[i], right_pitches[i], 0.01);
-    EXPECT_NEAR(total_seconds(right), 6 * 240.0 / 255 / 16, 1e-12);
-
-    EXPECT_TRUE(parse_tune("MB", state).empty());
-    EXPECT_TRUE(state.background);
-
-    const auto wrong = parse_tune("T200 O1 L4 C. P16 L8D L4 E-C", state);
-    const std::vector<double> wrong_pitches = {65.406, 73.416, 77.782, 65.406};
-    const auto wrong_sounding = sounding_pitches(wrong);
-    ASSERT_EQ(wrong_sounding.size(), wrong_pitches.size());
-    for (std::size_t i = 0; i < wrong_sounding.size(); ++i)
-        EXPECT_NEAR(wrong_sounding[i], wrong_pitches[i], 0.01);
-    const double quarter = 240.0 / 200 / 4;
-    EXPECT_NEAR(total_seconds(wrong), quarter * 1.5 + quarter / 4 + quarter / 2 + 2 * quarter, 1e-12);
-    EXPECT_TRUE(state.background);
 }
 
 TEST(ParseTune, MalformedCommandsAreSkipped)

@@ -149,6 +149,12 @@ TEST(TypedAnswer, ThreeWrongTriesShowEachMessageForTwoSecondsThenTheAnswer)
         EXPECT_NEAR(notes[std::size_t(attempt) * 4 + 2].tone.hz, 77.78, 0.01);
         EXPECT_NEAR(notes[std::size_t(attempt) * 4 + 3].tone.hz, 65.41, 0.01);
     }
+    // The whole tune, rests included: a dotted quarter, a sixteenth rest, an eighth, two quarters.
+    double first_tune = 0;
+    for (const TimedTone& tone : run.sounds(SoundKind::note))
+        if (tone.start < 2) first_tune += tone.tone.seconds;
+    const double quarter = 240.0 / 200 / 4;
+    EXPECT_NEAR(first_tune, quarter * 1.5 + quarter / 4 + quarter / 2 + 2 * quarter, 1e-9);
 }
 
 TEST(TypedAnswer, ALongEntryStopsAtColumn75AndIsBlankedWhole)

@@ -1,5 +1,6 @@
 // The feedback face: head, eyes and mouth pixels, and the tune and warble with the sound
-// switch on and off, in the foreground and, after the first warble, in the background.
+// switch on and off, in the foreground and, after the first warble, in the background; the
+// happy tune's notes from play to play.
 #include "drills/common/face.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "services/backends/headless/headless.h"
 #include "services/display.h"
+#include "services/tune.h"
 
 namespace drills {
 namespace {
@@ -126,6 +128,67 @@ TEST_F(FaceTest, SoundOffDrawsTheFaceSilentlyAndKeepsTheForeground)
     EXPECT_FALSE(display.tune_state().background);
     display.beep(); // beeps never obey the switch
     EXPECT_EQ(tones_of(SoundKind::beep).size(), 1u);
+}
+
+// The right-answer tune: three octaves down, one back up, so each play ends two octaves
+// below where it began, until octave 0 holds it.
+TEST(HappyTune, DriftsDownFromPlayToPlay)
+{
+    constexpr double flat_a_octave_1 = 103.826; // A-flat of octave 1
+    constexpr double c_octave_2 = 130.813;
+    constexpr double flat_e_octave_2 = 155.563;
+    auto sounding_pitches = [](const std::vector<Tone>& tones) {
+        std::vector<double> pitches;
+        for (const Tone& tone : tones)
+            if (tone.hz > 0) pitches.push_back(tone.hz);
+        return pitches;
+    };
+    const double eighth = 240.0 / 255 / 8;
+    const double quarter = 240.0 / 255 / 4;
+    const double whole = 240.0 / 255;
+    const double sixteenth = 240.0 / 255 / 16;
+    const double flat_a_octave_2 = flat_a_octave_1 * 2;
+    const std::vector<Tone> first = {
+        {flat_a_octave_1, eighth * 7 / 8, SoundKind::note},
+        {0, eighth / 8, SoundKind::note},
+        {c_octave_2, eighth * 7 / 8, SoundKind::note},
+        {0, eighth / 8, SoundKind::note},
+        {flat_e_octave_2, eighth * 7 / 8, SoundKind::note},
+        {0, eighth / 8, SoundKind::note},
+        {flat_a_octave_2, quarter * 3 / 4, SoundKind::note},
+        {0, quarter / 4, SoundKind::note},
+        {0, sixteenth, SoundKind::note},
+        {flat_e_octave_2, eighth * 7 / 8, SoundKind::note},
+        {0, eighth / 8, SoundKind::note},
+        {flat_a_octave_2, whole * 7 / 8, SoundKind::note},
+        {0, whole / 8, SoundKind::note},
+        {0, quarter, SoundKind::note},
+    };
+
+    TuneState state;
+    const auto play_1 = parse_tune(happy_tune_text, state);
+    ASSERT_EQ(play_1.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_NEAR(play_1[i].hz, first[i].hz, 0.01) << "#" << i;
+        EXPECT_NEAR(play_1[i].seconds, first[i].seconds, 1e-12) << "#" << i;
+    }
+    EXPECT_EQ(state.octave, 2);
+    EXPECT_EQ(state.tempo, 255);
+    EXPECT_EQ(state.articulation, Articulation::normal);
+
+    // Second play: starts from octave 2, so "<<<" stops at 0 and ">" gives 1.
+    const auto play_2 = sounding_pitches(parse_tune(happy_tune_text, state));
+    const std::vector<double> second = {flat_a_octave_1 / 2, c_octave_2 / 2,      flat_e_octave_2 / 2,
+                                        flat_a_octave_1,     flat_e_octave_2 / 2, flat_a_octave_1};
+    ASSERT_EQ(play_2.size(), second.size());
+    for (std::size_t i = 0; i < second.size(); ++i) EXPECT_NEAR(play_2[i], second[i], 0.01) << "#" << i;
+    EXPECT_EQ(state.octave, 1);
+
+    // From then on every play is the same.
+    const auto play_3 = sounding_pitches(parse_tune(happy_tune_text, state));
+    ASSERT_EQ(play_3.size(), second.size());
+    for (std::size_t i = 0; i < second.size(); ++i) EXPECT_NEAR(play_3[i], second[i], 0.01) << "#" << i;
+    EXPECT_EQ(state.octave, 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The series-parallel drill's answer settings on one bare typed question: the sound switch
-// silences both the warble of a wrong try and the jingle of a right one.
+// The series-parallel drill's answer settings on one bare typed question: the warble of a
+// wrong try and the jingle of a right one, both silenced by the sound switch.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -32,14 +32,17 @@ TEST(TrelvinAnswerSettings, SoundSwitchSilencesBothSounds)
             EXPECT_EQ(warble[0].start, 0);
             EXPECT_EQ(warble[0].tone.hz, 3000);
         }
-        // The right-answer jingle: six sixteenth notes, C E G twice an octave apart.
-        std::vector<TimedTone> notes;
-        for (const TimedTone& tone : run.sounds(SoundKind::note))
-            if (tone.tone.hz > 0) notes.push_back(tone);
-        ASSERT_EQ(notes.size(), sound_on ? 6u : 0u);
-        if (sound_on) {
-            EXPECT_NEAR(notes[3].tone.hz, 2 * notes[0].tone.hz, 1e-6);
+        // The right-answer jingle: six sixteenth notes at tempo 255, C E G twice an octave apart.
+        std::vector<double> pitches;
+        double jingle_seconds = 0;
+        for (const TimedTone& tone : run.sounds(SoundKind::note)) {
+            if (tone.tone.hz > 0) pitches.push_back(tone.tone.hz);
+            jingle_seconds += tone.tone.seconds;
         }
+        const std::vector<double> jingle = {130.813, 164.814, 195.998, 261.626, 329.628, 391.995};
+        ASSERT_EQ(pitches.size(), sound_on ? jingle.size() : 0u);
+        for (std::size_t k = 0; k < pitches.size(); ++k) EXPECT_NEAR(pitches[k], jingle[k], 0.01) << k;
+        EXPECT_NEAR(jingle_seconds, sound_on ? 6 * 240.0 / 255 / 16 : 0, 1e-9);
         EXPECT_EQ(run.text(14, 35, 30), std::string(30, ' '));
     }
 }

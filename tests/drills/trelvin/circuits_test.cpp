@@ -10,6 +10,7 @@
 #include "drills/trelvin/circuits.h"
 #include "services/draw_path.h"
 #include "services/drawing.h"
+#include "tests/services/guarded_page.h"
 
 namespace drills::trelvin {
 namespace {
@@ -189,6 +190,34 @@ TEST(CircuitDrawings, EachHasItsResistorsAndClosedLoops)
                 if (other == k) continue;
                 EXPECT_EQ(flooded_at(ox, oy), band) << "loop " << k << " runs into loop " << other;
             }
+        }
+    }
+}
+
+TEST(CircuitDrawings, EachIsWholeFromAnyPenAndTheLongestEndsOnTheBottomRail)
+{
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE("circuit " + std::to_string(n));
+        auto left_over = std::make_unique<GuardedPage>();
+        PathState pen = pen_at(5, 300); // left by earlier drawing: every circuit moves first
+        draw_path(left_over->page, pen, circuit_drawing(strings(), n));
+        auto centred = std::make_unique<GuardedPage>();
+        PathState centre;
+        draw_path(centred->page, centre, circuit_drawing(strings(), n));
+        EXPECT_TRUE(left_over->page == centred->page);
+        EXPECT_TRUE(left_over->guards_intact());
+        EXPECT_EQ(count_of(left_over->page, ink) + count_of(left_over->page, 0),
+                  screen_width * screen_height);
+        if (n == 10) { // its battery in the middle: the long plate, 40 px wide, 46 px below (310, 20)
+            for (int x = 289; x <= 329; ++x) EXPECT_EQ(left_over->at(x, 66), ink) << x;
+        }
+        if (n != 6) continue;
+        // The longest string, in one call, runs to its last piece: the end of side_return.
+        EXPECT_EQ(pen.x, 468);
+        EXPECT_EQ(pen.y, 121);
+        for (int x = 178; x <= 468; ++x) {
+            EXPECT_EQ(left_over->at(x, 120), ink) << x;
+            EXPECT_EQ(left_over->at(x, 121), ink) << x;
         }
     }
 }

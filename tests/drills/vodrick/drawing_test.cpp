@@ -2,8 +2,13 @@
 // others, and the drawn faults of problems 11 to 15.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "drills/common/lettering.h"
+#include "drills/vodrick/bank.h"
+#include "services/draw_path.h"
 #include "tests/drills/vodrick/vodrick_run.h"
+#include "tests/services/guarded_page.h"
 
 namespace drills::testing {
 namespace {
@@ -174,6 +179,28 @@ TEST(VodrickDrawing, R2ReplacedByAnOpposingEightVoltBattery)
         EXPECT_EQ(run.pixel(x, y), 1) << x << "," << y;
     EXPECT_TRUE(lettered(run, "8V", 370, 65, 14));
     EXPECT_EQ(run.count(14, 407, 70, 450, 90), 0); // no "R2" and no value
+}
+
+// The circuit loop's draw string from the bank: offsets with M and diagonal counts at scale 4, in attribute 0
+// on a white page.
+TEST(SeriesCircuit, WiresPlatesAndZigzagsWhereTheyBelong)
+{
+    auto target = std::make_unique<GuardedPage>();
+    target->page.fill(15);
+    PathState state;
+    draw_path(target->page, state, vodrick::circuit_path);
+    EXPECT_EQ(bounds_of(target->page, 0), (PageBox{205, 31, 402, 129}));
+    for (int y = 35; y <= 55; ++y) EXPECT_EQ(target->at(232, y), 0) << y; // left wire above the ammeter gap
+    for (int y = 56; y <= 73; ++y) EXPECT_EQ(target->at(232, y), 15) << y;
+    for (int x = 205; x <= 259; ++x) EXPECT_EQ(target->at(x, 96), 0) << x;  // long plate
+    for (int x = 219; x <= 245; ++x) EXPECT_EQ(target->at(x, 103), 0) << x; // short plate
+    EXPECT_EQ(target->at(218, 103), 15);
+    EXPECT_EQ(target->at(246, 103), 15);
+    for (int y = 35; y <= 61; ++y) EXPECT_EQ(target->at(398, y), 0) << y; // right wire down to R2
+    for (int y = 99; y <= 125; ++y) EXPECT_EQ(target->at(398, y), 0) << y;
+    for (int x = 232; x <= 287; ++x) EXPECT_EQ(target->at(x, 125), 0) << x; // bottom wire, left of R3
+    EXPECT_EQ(state.x, 232);
+    EXPECT_EQ(state.y, 125);
 }
 
 } // namespace
