@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "drills/trelvin/circuits.h"
 #include "services/backends/headless/headless.h"
 #include "services/display.h"
 #include "services/draw_path.h"
@@ -17,21 +19,16 @@ using namespace drills;
 
 namespace {
 
-// The series-parallel drill's sixth circuit with its battery: 1019 characters in one call.
+// The longest of the series-parallel drill's circuit strings, as the drill builds it: one call.
 std::string longest_circuit()
 {
-    const std::string zigzag_v = "C8M+2,+2M-6,+3M+6,+3M-6,+3M+6,+3M-6,+3M+6,+3M-2,+2";
-    const std::string leg_r3 = "C8D8" + zigzag_v + "D8" + zigzag_v + "D8" + zigzag_v + "D8";
-    const std::string leg_r3_thick = leg_r3 + "BR1BU98" + leg_r3 + "BR1BU98" + leg_r3;
-    const std::string leg_short = "D22" + zigzag_v + "D22";
-    const std::string leg_short_thick = leg_short + "BR1BU66" + leg_short + "BR1BU66" + leg_short;
-    const std::string side_tap =
-        "BM310,85NR80BD1R80ND5BL1ND5BD5" + zigzag_v + "BU22BR1" + zigzag_v + "BR1BU22" + zigzag_v;
-    const std::string side_return = "BL1ND7BL1D7BM178,120NR290BD1R290";
-    const std::string battery = "C8ND46BL1D46BL20R40BD1BL40R40BL20BD6BL10R20BD1BL20R20BL10ND45BL1D45";
-    const std::string wire_130 = "NR130BD1R130";
-    return "BM180,20" + battery + "BM180,20" + wire_130 + "BL2" + leg_r3_thick + "BU65NR160BD1R160BL2" +
-           leg_short_thick + side_tap + side_return;
+    const trelvin::CircuitStrings strings = trelvin::build_circuits();
+    std::string longest;
+    for (int n = 1; n <= 10; ++n) {
+        std::string drawing = trelvin::circuit_drawing(strings, n);
+        if (drawing.size() > longest.size()) longest = std::move(drawing);
+    }
+    return longest;
 }
 
 void flood_fill_whole_screen(benchmark::State& state)
@@ -50,10 +47,6 @@ BENCHMARK(flood_fill_whole_screen)->Unit(benchmark::kMicrosecond);
 void longest_draw_string(benchmark::State& state)
 {
     const std::string commands = longest_circuit();
-    if (commands.size() != 1019) {
-        state.SkipWithError("the circuit string is not 1019 characters long");
-        return;
-    }
     auto page = std::make_unique<Page>();
     page->fill(2);
     for (auto _ : state) {
