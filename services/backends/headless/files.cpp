@@ -113,7 +113,8 @@ std::string write_png(const std::string& path, const Frame& frame)
 namespace {
 
 constexpr std::uint32_t wav_header_bytes = 44;
-constexpr std::uint64_t wav_most_samples = (0xFFFFFFFFu - (wav_header_bytes - 8)) / 2; // sizes are 32-bit
+// The sizes in the header are 32-bit: 13.5 hours at 44100 Hz.
+constexpr std::uint64_t wav_most_samples = (0xFFFFFFFFu - (wav_header_bytes - 8)) / 2;
 
 std::string wav_header(std::uint32_t data_bytes)
 {
@@ -148,7 +149,8 @@ void WavFile::add(const TimedTone& timed)
     std::int16_t samples[4096];
     std::string bytes;
     while (std::uint64_t pending = m_wave.pending_frames()) {
-        if (m_samples == wav_most_samples) return m_file.fail("the sound is longer than a WAV file holds");
+        if (m_samples == wav_most_samples)
+            return m_file.fail("the sound runs past the 13.5 hours a WAV file holds");
         auto count =
             std::size_t(std::min({pending, std::uint64_t(std::size(samples)), wav_most_samples - m_samples}));
         m_wave.render(samples, count);
