@@ -331,4 +331,14 @@ double Display::clock_seconds()
     return m_backend.seconds_since_midnight();
 }
 
+void Display::report_question(const QuestionResult& result)
+{
+    for (Recorder* recorder : m_recorders) recorder->question_graded(result);
+}
+
+void Display::report_session_end(const SessionRecord& session)
+{
+    for (Recorder* recorder : m_recorders) recorder->session_ended(session);
+}
+
 } // namespace drills

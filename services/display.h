@@ -81,6 +81,11 @@ class Display {
     void seed_random(double seed) { m_random.seed(seed); }
     double random_unit() { return m_random.next_unit(); }
 
+    // Results, to every recorder: a drill reports each graded question once, when final; the
+    // runtime reports the session's end.
+    void report_question(const QuestionResult& result);
+    void report_session_end(const SessionRecord& session);
+
     // What is on show, for recorders and tests.
     const Page& shown_page() const { return m_pages[m_shown]; }
     const Page& page(int number) const { return m_pages[number & 1]; }

@@ -1,4 +1,5 @@
-// The calls only recorders need (which wait began, which key it took), beside the platform
+// The calls only recorders need (which wait began, which key it took, which question was
+// graded, how the session ended), beside the platform
 // seam: a port implements Backend alone, and a backend that also records (the headless
 // event log, say) implements Recorder too and offers itself through Backend::recorder().
 // Every call does nothing unless overridden.
@@ -8,6 +9,9 @@
 
 namespace drills {
 
+struct QuestionResult;
+struct SessionRecord;
+
 class Recorder {
   public:
     virtual ~Recorder() = default;
@@ -16,6 +20,10 @@ class Recorder {
     // A key wait or a line input took this key from the type-ahead: '\r' for Enter, '\b' for
     // Backspace, Caps Lock applied.
     virtual void key_taken(char) {}
+    // A drill graded a question, once, when its outcome is final (services/results.h).
+    virtual void question_graded(const QuestionResult&) {}
+    // The run around the drill ended; the last call.
+    virtual void session_ended(const SessionRecord&) {}
 };
 
 } // namespace drills

@@ -90,10 +90,11 @@ void Bramlin::run_problem()
 
     AnswerEntry entry(m_display, typed_answer_settings());
     int row = 12;
+    int number = 1;
     for (const Question& question : problem.questions) {
         if (question.stem.empty()) break;
         entry.ask_typed_answer(std::string(question.stem) + std::string(question.tail), question.expected,
-                               row);
+                               row, {deck.current(), number++});
         row += 2;
     }
 }

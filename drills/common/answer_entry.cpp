@@ -8,6 +8,7 @@
 
 #include "services/display.h"
 #include "services/number_text.h"
+#include "services/results.h"
 
 namespace drills {
 namespace {
@@ -64,13 +65,21 @@ void AnswerEntry::play(const AnswerSound& sound)
     if (sound && (!m_settings.sound_on || m_settings.sound_on())) sound(m_display);
 }
 
+void AnswerEntry::report(QuestionPlace place, const AnswerResult& result, std::string answer,
+                         std::string expected)
+{
+    m_display.report_question({place.problem, place.question, std::min(result.try_number, graded_tries),
+                               result.right, std::move(answer), std::move(expected)});
+}
+
 AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::string_view expected,
-                                           int question_row)
+                                           int question_row, QuestionPlace place)
 {
     const int question_column = centred_column(question.size());
     int try_number = 1;
     int entry_row = 0;
     int entry_column = 0;
+    std::string answer; // the last graded one
     auto blank_entry = [&](std::size_t length) {
         // All of the echo, never less than the usual five columns, and never into the next row.
         int width = std::max(int(length), typed_entry_width);
@@ -85,14 +94,16 @@ AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::strin
         entry_column = m_display.cursor_column();
 
         m_display.set_colour(m_settings.answer_attribute);
-        std::string answer = m_display.read_line("", m_settings.last_entry_column);
-        if (answer.find_first_not_of(typed_characters) != std::string::npos) {
+        std::string entry = m_display.read_line("", m_settings.last_entry_column);
+        if (entry.find_first_not_of(typed_characters) != std::string::npos) {
             m_display.beep();
-            blank_entry(answer.size());
+            blank_entry(entry.size());
             continue;
         }
+        answer = entry;
         if (answer == expected) {
             play(m_settings.right_try_sound);
+            report(place, {true, try_number}, answer, std::string(expected));
             return {true, try_number};
         }
         show_wrong_try(try_number, question_row);
@@ -102,14 +113,19 @@ AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::strin
     m_display.move_cursor(entry_row, entry_column + 1);
     m_display.set_colour(m_settings.answer_attribute);
     m_display.print_text(expected, LineEnd::line_end);
+    report(place, {false, try_number}, answer, std::string(expected));
     return {false, try_number};
 }
 
-AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equation, int entry_row)
+AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equation, int entry_row,
+                                              int problem)
 {
     std::string_view ordinal = ordinals[std::size_t(std::clamp(step_number, 1, int(ordinals.size())) - 1)];
     int try_number = 1;
     int echo_column = 0;
+    char key = 0; // the last graded one
+    const QuestionPlace place{problem, step_number};
+    const std::string expected = std::to_string(required_equation);
     while (try_number <= graded_tries) {
         m_display.set_colour(m_settings.prompt_attribute);
         m_display.move_cursor(entry_row, key_prompt_column);
@@ -118,7 +134,7 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
         m_display.print_text(" EQUATION ");
         echo_column = m_display.cursor_column();
 
-        char key = m_display.wait_key();
+        key = m_display.wait_key();
         // A whole number, so that a lone "-" or "." shows as 0 like any other refused key.
         int value = int(std::lround(text_to_number(std::string_view(&key, 1))));
         m_display.set_colour(m_settings.answer_attribute);
@@ -131,7 +147,10 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
             continue;
         }
         bool one_for_four = (value == 1 && required_equation == 4) || (value == 4 && required_equation == 1);
-        if (value == required_equation || one_for_four) return {true, try_number};
+        if (value == required_equation || one_for_four) {
+            report(place, {true, try_number}, std::string(1, key), expected);
+            return {true, try_number};
+        }
         show_wrong_try(try_number, entry_row);
         ++try_number;
     }
@@ -139,6 +158,7 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
     m_display.set_colour(m_settings.answer_attribute);
     m_display.print_number(required_equation);
     m_display.print_text("   ");
+    report(place, {false, try_number}, std::string(1, key), expected);
     return {false, try_number};
 }
 

@@ -37,6 +37,12 @@ void wrong_try_tune(Display& display);
 // entries to column 75, and the wrong-try tune; no right-try sound.
 AnswerSettings typed_answer_settings();
 
+// Which question of the drill's bank is asked, for its results record.
+struct QuestionPlace {
+    int problem = 0;
+    int question = 1;
+};
+
 struct AnswerResult {
     bool right = false;
     int try_number = 1; // the try that was right, or 4 after three wrong ones
@@ -51,12 +57,14 @@ class AnswerEntry {
 
     // Prints the question centred on question_row and reads a number typed after it, compared
     // with expected as text. After three misses the expected text stands one column right of
-    // where the entry began.
-    AnswerResult ask_typed_answer(std::string_view question, std::string_view expected, int question_row);
+    // where the entry began. Reports the outcome as the question at place.
+    AnswerResult ask_typed_answer(std::string_view question, std::string_view expected, int question_row,
+                                  QuestionPlace place);
 
     // "ENTER NUMBER OF 1st EQUATION " on entry_row and one digit key 1-9, echoed from column 31;
     // equations 1 and 4 stand in for each other. Leaves the cursor three blanks after the number.
-    AnswerResult ask_equation_number(int step_number, int required_equation, int entry_row);
+    // Reports the outcome as question step_number of problem.
+    AnswerResult ask_equation_number(int step_number, int required_equation, int entry_row, int problem);
 
     // The sound, the message of try_number for two seconds, then erase_width blanks.
     void show_wrong_try(int try_number, int message_row, int message_column, int erase_column,
@@ -64,6 +72,7 @@ class AnswerEntry {
 
   private:
     void play(const AnswerSound& sound);
+    void report(QuestionPlace place, const AnswerResult& result, std::string answer, std::string expected);
     void show_wrong_try(int try_number, int row);
 
     Display& m_display;

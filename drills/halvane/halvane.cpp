@@ -12,6 +12,7 @@
 #include "drills/halvane/meter.h"
 #include "services/display.h"
 #include "services/number_text.h"
+#include "services/results.h"
 
 namespace drills {
 
@@ -89,15 +90,17 @@ void Halvane::run_problem()
     put_pointer(m_display, pointer_image, pointer_pos);
     draw_range_label(m_display, range.full_scale, settings.label_x);
 
-    ask_reading();
-    show_face(m_display, is_within_tolerance(answer, reading, range.places), sound_on);
+    std::string entry = ask_reading();
+    const bool right = is_within_tolerance(answer, reading, range.places);
+    m_display.report_question({range_no, 1, 1, right, entry, result_number(reading.r) + std::string(volts)});
+    show_face(m_display, right, sound_on);
 
     m_display.move_cursor(19, 47);
     m_display.print_number(reading.r);
     m_display.print_text(volts, LineEnd::line_end);
 }
 
-void Halvane::ask_reading()
+std::string Halvane::ask_reading()
 {
     constexpr int prompt_row = 16;
     constexpr int blank_column = 60;
@@ -115,7 +118,7 @@ void Halvane::ask_reading()
         std::string entry = m_display.read_line(" ", last_entry_column);
         if (entry.find_first_not_of(reading_characters) == std::string::npos) {
             answer = text_to_number(entry);
-            return;
+            return entry;
         }
         // The whole rejected line goes, from before the prompt's end to the entry's last column.
         m_display.beep();

@@ -2,6 +2,8 @@
 // each problem, the student's reading checked within a tolerance, a face, and the reading.
 #pragma once
 
+#include <string>
+
 #include "drills/halvane/reading.h"
 #include "services/drawing.h"
 
@@ -29,8 +31,8 @@ class Halvane {
     void start_up();
     void show_instructions();
     void run_problem();
-    void ask_reading();     // until the entry holds only digits and points; sets answer
-    bool continue_prompt(); // true for another problem
+    std::string ask_reading(); // until the entry holds only digits and points; sets answer, returns the entry
+    bool continue_prompt();    // true for another problem
     void pick_range();
 
     Display& m_display;

@@ -10,6 +10,7 @@
 #include "drills/pellatch/drawing.h"
 #include "services/display.h"
 #include "services/number_text.h"
+#include "services/results.h"
 
 namespace drills {
 
@@ -165,18 +166,27 @@ bool Pellatch::check_resistance_answer()
         m_display.move_cursor(entry_row, entry_column);
         m_display.print_text(entry_blanks);
     }
-    return text_to_number(answer) == double(R);
+    const bool right = text_to_number(answer) == double(R);
+    m_display.report_question(
+        {1, R, 1, right, answer, result_number(R) + " " + std::string(ohm_sign.view())});
+    return right;
 }
 
 bool Pellatch::check_colour_answer()
 {
     int keys[3];
+    std::string answer;
     for (int& key : keys) {
         key = key_value(m_display);
+        answer += std::to_string(key);
         m_display.set_colour(key + 1);
         m_display.print_text(colour_block);
     }
-    return keys[0] == band_1 - 1 && keys[1] == band_2 - 1 && keys[2] == E - 2;
+    const bool right = keys[0] == band_1 - 1 && keys[1] == band_2 - 1 && keys[2] == E - 2;
+    const std::string expected =
+        std::to_string(band_1 - 1) + std::to_string(band_2 - 1) + std::to_string(E - 2);
+    m_display.report_question({2, R, 1, right, answer, expected});
+    return right;
 }
 
 bool Pellatch::continue_prompt()

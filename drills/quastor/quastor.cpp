@@ -13,6 +13,7 @@
 #include "drills/quastor/drawing.h"
 #include "services/display.h"
 #include "services/number_text.h"
+#include "services/results.h"
 
 namespace drills {
 
@@ -119,7 +120,7 @@ void Quastor::work_quotient()
     m_display.move_cursor(panel_row + 1, panel_column(ohms_problem.second_slot.length));
     m_display.print_text(ohms_problem.second_slot, LineEnd::line_end);
 
-    grade(read_answer_value(ohms_problem.prompt_text));
+    grade(read_answer(ohms_problem.prompt_text));
 
     m_display.set_colour(text_attribute);
     int reveal_row = ohms_problem.first_slot.length == 1 ? panel_row - 1 : panel_row + 1;
@@ -140,7 +141,7 @@ void Quastor::work_product()
     line.append(ohms_problem.first_slot).append(" x ").append(ohms_problem.second_slot);
     m_display.print_text(line, LineEnd::line_end);
 
-    float answer_value = read_answer_value(ohms_problem.prompt_text);
+    std::string answer = read_answer(ohms_problem.prompt_text);
 
     m_display.move_cursor(panel_row, product_column + int(voltage_main_line.size()));
     if (ohms_problem.first_slot.length == 1) {
@@ -161,17 +162,20 @@ void Quastor::work_product()
     m_display.set_colour(text_attribute);
     m_display.print_text(ohms_problem.result_text, LineEnd::line_end);
 
-    grade(answer_value);
+    grade(answer);
 }
 
-void Quastor::grade(float answer_value)
+void Quastor::grade(const std::string& answer)
 {
-    if (answer_value == ohms_problem.expected_value) right_answer = 1;
+    const bool right = float(text_to_number(answer)) == ohms_problem.expected_value;
+    if (right) right_answer = 1;
+    m_display.report_question(
+        {problem_order.current(), 1, 1, right, answer, result_number(ohms_problem.expected_value)});
 }
 
 // ---- The value entry ----
 
-float Quastor::read_answer_value(std::string_view prompt_text)
+std::string Quastor::read_answer(std::string_view prompt_text)
 {
     for (;;) {
         m_display.move_cursor(entry_row, prompt_column);
@@ -179,8 +183,7 @@ float Quastor::read_answer_value(std::string_view prompt_text)
         m_display.print_text(prompt_text);
         const int entry_column = m_display.cursor_column() + 1; // after the one-blank prompt
         std::string answer_text = m_display.read_line(" ", last_entry_column);
-        float answer_value = float(text_to_number(answer_text));
-        if (answer_text.find_first_not_of(answer_characters) == std::string::npos) return answer_value;
+        if (answer_text.find_first_not_of(answer_characters) == std::string::npos) return answer_text;
 
         // Refused: blank the whole line, at least the answer field's first eight columns.
         m_display.beep();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "drills/common/problem_deck.h"
@@ -33,8 +34,8 @@ class Quastor {
     void work_problem();
     void work_quotient();
     void work_product();
-    float read_answer_value(std::string_view prompt_text);
-    void grade(float answer_value);
+    std::string read_answer(std::string_view prompt_text); // until it holds only number characters
+    void grade(const std::string& answer);
     void clear_work_area();
 
     Display& m_display;

@@ -102,7 +102,7 @@ void Trelvin::run_problem()
     draw_font_labels(m_display, label_slot, label_attribute);
     question_row = 12;
     for (std::size_t q = 0; q < question.size(); ++q) {
-        m_answers.ask_typed_answer(question[q], answer[q], question_row);
+        m_answers.ask_typed_answer(question[q], answer[q], question_row, {n, int(q) + 1});
         question_row += 2;
     }
 }

@@ -136,7 +136,7 @@ void Vodrick::run_steps()
     AnswerEntry answer_entry(m_display, vodrick_answer_settings());
     int row = first_step_row;
     for (int step = 1; step <= problem.step_count; ++step) {
-        answer_entry.ask_equation_number(step, problem.required_equations[step - 1], row);
+        answer_entry.ask_equation_number(step, problem.required_equations[step - 1], row, problem.number);
         m_display.set_colour(text_attribute);
         m_display.print_text(problem.worked_lines[step - 1], LineEnd::line_end);
         row += 2;

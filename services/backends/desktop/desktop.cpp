@@ -2,12 +2,15 @@
 #include "services/backends/desktop/desktop.h"
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "services/backends/desktop/desktop_backend.h"
+#include "services/results_file.h"
 
 namespace drills {
 
@@ -28,20 +31,41 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
                      name.c_str());
         return 2;
     }
+    std::unique_ptr<ResultsFile> results_file;
+    try {
+        if (options.results_file) results_file = std::make_unique<ResultsFile>(*options.results_file);
+    } catch (const ResultsFileError& error) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
+        return 2;
+    }
+    ResultsLog results(name, [] { return local_time_text(std::time(nullptr)); });
+    if (results_file) results.on_record([&](const ResultRecord& record) { results_file->append(record); });
+
+    int status = 0;
     try {
         DesktopBackend backend(name);
         Display display(backend);
-        drill(display, options);
-    } catch (const StopRun&) {
-        return 0;
+        display.add_recorder(results);
+        SessionEnding ending = SessionEnding::own_way_out;
+        try {
+            drill(display, options);
+        } catch (const StopRun&) {
+            ending = SessionEnding::stopped;
+        }
+        display.report_session_end(results.end_session(ending));
     } catch (const WindowError& error) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", name.c_str(), error.what());
         return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
-        return 1;
+        status = 1;
     }
-    return 0;
+    if (!results.records().empty()) std::printf("%s: %s\n", name.c_str(), results.summary().c_str());
+    if (results_file && !results_file->error().empty()) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), results_file->error().c_str());
+        status = 1;
+    }
+    return status;
 }
 
 } // namespace drills

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "services/results.h"
+
 namespace drills {
 
 namespace {
@@ -313,6 +315,22 @@ void HeadlessBackend::input_wait_started(WaitKind why)
 {
     record(m_now, stamp() + "\"wait\":\"" + (why == WaitKind::line ? "line" : "key") + "\"}");
     if (m_on_input_wait && m_last_page) m_on_input_wait(Frame{*m_last_page, m_last_palette});
+}
+
+void HeadlessBackend::question_graded(const QuestionResult& result)
+{
+    record(m_now, stamp() + "\"result\":{\"problem\":" + std::to_string(result.problem) + ",\"question\":" +
+                      std::to_string(result.question) + ",\"tries\":" + std::to_string(result.tries) +
+                      ",\"outcome\":\"" + (result.right ? "right" : "missed") +
+                      "\",\"answer\":" + json_string(utf8_of_pc_text(result.answer)) +
+                      ",\"expected\":" + json_string(utf8_of_pc_text(result.expected)) + "}}");
+}
+
+void HeadlessBackend::session_ended(const SessionRecord& session)
+{
+    record(m_now, stamp() + "\"session\":{\"drill\":" + json_string(session.drill) + ",\"start\":\"" +
+                      session.start + "\",\"end\":\"" + session.end + "\",\"ending\":\"" +
+                      (session.ending == SessionEnding::own_way_out ? "own way out" : "stopped") + "\"}}");
 }
 
 } // namespace drills

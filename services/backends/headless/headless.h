@@ -74,7 +74,9 @@ class HeadlessBackend final : public Backend, public Recorder {
     double sound_pending() override;
     void set_caret(std::optional<Caret> caret) override { m_caret = caret; } // kept for tests only
     Recorder& recorder() override { return *this; }
-    void input_wait_started(WaitKind why) override; // logged, and shown to on_input_wait
+    void input_wait_started(WaitKind why) override;              // logged, and shown to on_input_wait
+    void question_graded(const QuestionResult& result) override; // logged as a "result" line
+    void session_ended(const SessionRecord& session) override;   // logged as a "session" line
 
     std::optional<Caret> caret() const { return m_caret; } // never in the frames, the text or the log
 

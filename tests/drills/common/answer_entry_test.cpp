@@ -22,7 +22,8 @@ struct TypedRun : DrillRun {
     {
         run([&](Display& display) {
             display.open_screen(0, 0);
-            result = AnswerEntry(display, typed_answer_settings()).ask_typed_answer(ic_question, "13", 12);
+            result =
+                AnswerEntry(display, typed_answer_settings()).ask_typed_answer(ic_question, "13", 12, {1, 1});
         });
     }
     std::optional<AnswerResult> result;
@@ -72,7 +73,7 @@ TEST(TypedAnswer, CentringRoundsHalvesToEven)
         DrillRun run("1{Enter}");
         run.run([&](Display& display) {
             display.open_screen(0, 0);
-            AnswerEntry(display, typed_answer_settings()).ask_typed_answer(question, "1", 12);
+            AnswerEntry(display, typed_answer_settings()).ask_typed_answer(question, "1", 12, {1, 1});
         });
         EXPECT_EQ(run.text(12, c.column, 1), "Q") << c.length;
         EXPECT_EQ(run.text(12, c.column - 1, 1), " ") << c.length;

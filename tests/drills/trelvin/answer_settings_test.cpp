@@ -20,8 +20,8 @@ TEST(TrelvinAnswerSettings, SoundSwitchSilencesBothSounds)
         DrillRun run("9{Enter}13{Enter}");
         run.run([&](Display& display) {
             display.open_screen(0, 0);
-            result =
-                AnswerEntry(display, trelvin_answer_settings(sound_on)).ask_typed_answer("Q? ", "13", 12);
+            result = AnswerEntry(display, trelvin_answer_settings(sound_on))
+                         .ask_typed_answer("Q? ", "13", 12, {1, 1});
         });
         ASSERT_TRUE(result);
         EXPECT_EQ(result->try_number, 2);

@@ -18,7 +18,7 @@ struct KeyRun : DrillRun {
     {
         run([&](Display& display) {
             display.open_screen(0, 0);
-            result = AnswerEntry(display, vodrick_answer_settings()).ask_equation_number(2, required, 15);
+            result = AnswerEntry(display, vodrick_answer_settings()).ask_equation_number(2, required, 15, 1);
         });
     }
     std::optional<AnswerResult> result;
