@@ -22,6 +22,7 @@
 #include "services/backends/headless/screen_text.h"
 #include "services/display.h"
 #include "services/drill_options.h"
+#include "services/results_file.h"
 
 namespace drills {
 namespace {
@@ -39,7 +40,7 @@ constexpr std::string_view usage = R"(usage: drill-replay NAME [options]
   --events FILE      sounds, waits, keys and F1 presses as JSON Lines
   --wav FILE         the whole sound track, mono 16-bit PCM at 44100 Hz
   --max-seconds S    stop after S seconds of the drill's clock, at most 86400 (default 3600)
-the drill's own options:
+the drill's own options (a results file's times are the drill's clock on 2000-01-01, UTC):
 )";
 
 constexpr double longest_run = 86400; // seconds of the drill's clock: a day
@@ -242,6 +243,16 @@ int replay(const Options& options)
         backend.on_tone([&](const TimedTone& tone) { wav->add(tone); });
     }
 
+    std::optional<ResultsFile> results_file;
+    try {
+        if (options.drill_options.results_file) results_file.emplace(*options.drill_options.results_file);
+    } catch (const ResultsFileError& error) {
+        throw UsageError(error.what());
+    }
+    ResultsLog results(options.drill,
+                       [&backend, start = options.clock] { return script_time_text(start + backend.now()); });
+    if (results_file) results.on_record([&](const ResultRecord& record) { results_file->append(record); });
+
     std::vector<std::string> failures;
     auto check = [&](const std::string& path, const std::string& error) {
         if (!error.empty()) failures.push_back(path + ": " + error);
@@ -257,12 +268,15 @@ int replay(const Options& options)
     }
 
     Display display(backend);
+    display.add_recorder(results);
     std::string ending = "ended";
     try {
         drill->run(display, options.drill_options);
     } catch (const StopRun& stop) {
         ending = stop.why;
     }
+    display.report_session_end(
+        results.end_session(ending == "ended" ? SessionEnding::own_way_out : SessionEnding::stopped));
     backend.end_events();
 
     if (options.png) check(*options.png, write_png(*options.png, display.shown_frame()));
@@ -270,10 +284,12 @@ int replay(const Options& options)
     if (events) check(*options.events, events->close());
     if (wav) check(*options.wav, wav->close());
     for (const std::string& failure : failures) std::cerr << "drill-replay: cannot write " << failure << '\n';
+    bool results_lost = results_file && !results_file->error().empty();
+    if (results_lost) std::cerr << "drill-replay: " << results_file->error() << '\n';
     report_keys_left(backend);
 
     std::cout << ending << " after " << seconds_text(backend.now()) << " s" << std::endl;
-    return failures.empty() ? 0 : 1;
+    return failures.empty() && !results_lost ? 0 : 1;
 }
 
 } // namespace

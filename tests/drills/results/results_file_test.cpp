@@ -1,0 +1,205 @@
+// The results' texts and files: the summary line, CSV rows a real CSV reader reads back,
+// appending, refused paths, and the replay tool's and desktop program's --results FILE.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "services/results.h"
+#include "services/results_file.h"
+
+namespace drills {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Command {
+    int status = -1;
+    std::string output; // stdout and stderr
+};
+
+Command run_command(const std::string& command)
+{
+    Command result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (std::size_t read = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, read);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// The rows of a CSV file as Python's csv module reads them: the fields of each row joined by
+// a tab, one row a line.
+std::vector<std::string> csv_rows(const fs::path& path)
+{
+    Command read = run_command(
+        "python3 -c 'import csv, sys\n"
+        "with open(sys.argv[1], newline=\"\", encoding=\"utf-8\") as f:\n"
+        "    for row in csv.reader(f, strict=True): print(\"\\t\".join(row).replace(\"\\n\", \"\\\\n\"))' " +
+        path.string());
+    EXPECT_EQ(read.status, 0) << read.output;
+    std::vector<std::string> rows;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    return rows;
+}
+
+class ResultsFiles : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        folder =
+            fs::temp_directory_path() / ("results-test-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+ResultRecord record(int problem, bool right, int tries, std::string answer, std::string expected)
+{
+    return {"2026-12-30T10:40:00+01:00", "quastor", {problem, 1, tries, right, answer, expected}};
+}
+
+TEST(ResultsSummary, CountsRightFirstTriesAndMissed)
+{
+    std::vector<ResultRecord> records;
+    EXPECT_EQ(results_summary(records), "");
+    records.push_back(record(1, true, 1, "1", "1"));
+    EXPECT_EQ(results_summary(records), "1 question, 1 right (1 on the first try), 0 missed");
+    for (int tries : {1, 1, 1, 1}) records.push_back(record(2, true, tries, "1", "1"));
+    for (int tries : {2, 3}) records.push_back(record(3, true, tries, "1", "1"));
+    for (int tries : {3, 1}) records.push_back(record(4, false, tries, "2", "1"));
+    EXPECT_EQ(results_summary(records), "9 questions, 7 right (5 on the first try), 2 missed");
+}
+
+TEST(ResultsTimes, Iso8601WithItsOffset)
+{
+    EXPECT_EQ(script_time_text(43200.7), "2000-01-01T12:00:00+00:00");
+    EXPECT_EQ(script_time_text(86400 * 60 + 3661), "2000-03-01T01:01:01+00:00"); // 2000 is a leap year
+    std::string local = local_time_text(0);
+    ASSERT_EQ(local.size(), 25u) << local;
+    EXPECT_TRUE(local[22] == ':' && (local[19] == '+' || local[19] == '-')) << local;
+}
+
+TEST_F(ResultsFiles, RowsReadBackByACsvReaderAndAppendedWithOneHeader)
+{
+    fs::path path = folder / "results.csv";
+    {
+        ResultsFile file(path.string());
+        file.append(record(14, false, 1, "100",
+                           "100,000,000\xC2\xB5"
+                           "A"));
+        file.append(record(3, true, 2, "say \"2\"", "4700 \xCE\xA9\nnext"));
+        EXPECT_EQ(file.error(), "");
+    }
+    {
+        ResultsFile again(path.string()); // a second session appends, without a second header
+        again.append(record(5, true, 1, "12", "12"));
+    }
+    EXPECT_EQ(csv_rows(path),
+              (std::vector<std::string>{
+                  "time\tdrill\tproblem\tquestion\ttries\toutcome\tanswer\texpected",
+                  "2026-12-30T10:40:00+01:00\tquastor\t14\t1\t1\tmissed\t100\t100,000,000µA",
+                  "2026-12-30T10:40:00+01:00\tquastor\t3\t1\t2\tright\tsay \"2\"\t4700 Ω\\nnext",
+                  "2026-12-30T10:40:00+01:00\tquastor\t5\t1\t1\tright\t12\t12",
+              }));
+    EXPECT_NE(read_file(path).find("\r\n"), std::string::npos); // RFC 4180's line break
+}
+
+TEST_F(ResultsFiles, AnEmptyFileGetsTheHeader)
+{
+    fs::path path = folder / "empty.csv";
+    std::ofstream(path).close();
+    ResultsFile(path.string()).append(record(1, true, 1, "1", "1"));
+    EXPECT_EQ(read_file(path).rfind("time,drill,", 0), 0u);
+}
+
+TEST_F(ResultsFiles, RefusesAPathItCannotWriteInOneLine)
+{
+    std::vector<fs::path> refused{folder, folder / "no" / "such" / "results.csv"};
+    if (::geteuid() != 0) { // root writes a read-only file all the same
+        fs::path read_only = folder / "read-only.csv";
+        std::ofstream(read_only).close();
+        ::chmod(read_only.c_str(), 0444);
+        refused.push_back(read_only);
+    }
+    for (const fs::path& path : refused) {
+        try {
+            ResultsFile file(path.string());
+            ADD_FAILURE() << "took " << path;
+        } catch (const ResultsFileError& error) {
+            std::string message = error.what();
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_NE(message.find("cannot write results to " + path.string()), std::string::npos) << message;
+        }
+    }
+}
+
+TEST_F(ResultsFiles, TheReplayToolWritesTheRecordsAndLogsThem)
+{
+    fs::path csv = folder / "pellatch.csv", events = folder / "events.jsonl";
+    // Mode 1 answered 1 (never right: no resistance is below 10 ohms), then the menu's 3.
+    Command run = run_command(std::string(DRILL_REPLAY) + " pellatch --keys '11{Enter}23' --results " +
+                              csv.string() + " --events " + events.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> rows = csv_rows(csv);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].rfind("2000-01-01T12:00:00+00:00\tpellatch\t1\t", 0), 0u) << rows[1];
+    EXPECT_NE(rows[1].find("\t1\tmissed\t1\t"), std::string::npos) << rows[1];
+    EXPECT_TRUE(rows[1].ends_with(" Ω")) << rows[1];
+
+    std::string log = read_file(events);
+    EXPECT_NE(log.find("\"result\":{\"problem\":1,"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"outcome\":\"missed\",\"answer\":\"1\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"session\":{\"drill\":\"pellatch\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"ending\":\"own way out\""), std::string::npos) << log;
+
+    // A run the script stops is a session stopped from outside.
+    ASSERT_EQ(
+        run_command(std::string(DRILL_REPLAY) + " pellatch --keys 1 --events " + events.string()).status, 0);
+    EXPECT_NE(read_file(events).find("\"ending\":\"stopped\""), std::string::npos);
+
+    // An unwritable results file: one line and status 2, and no run.
+    Command refused =
+        run_command(std::string(DRILL_REPLAY) + " pellatch --keys 3 --results " + folder.string());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.output.find('\n'), refused.output.size() - 1) << refused.output;
+    EXPECT_NE(refused.output.find("cannot write results to " + folder.string()), std::string::npos);
+}
+
+#ifdef DESKTOP_DRILL
+TEST_F(ResultsFiles, TheDesktopProgramRefusesAnUnwritablePathBeforeAnyWindow)
+{
+    // No display either: status 2 rather than the window's 1 shows the check came first.
+    for (const fs::path& path : {folder, folder / "missing" / "r.csv"}) {
+        Command refused = run_command("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(DESKTOP_DRILL) +
+                                      " --results " + path.string());
+        EXPECT_EQ(refused.status, 2) << refused.output;
+        EXPECT_EQ(refused.output.find('\n'), refused.output.size() - 1) << refused.output;
+        EXPECT_NE(refused.output.find("cannot write results to " + path.string()), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+#endif
+
+} // namespace
+} // namespace drills
