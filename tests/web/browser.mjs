@@ -2,7 +2,8 @@
 // pages opened from file:// with their console watched, keys pressed the way the replay tool
 // presses them, and PNG files read back to pixels.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
@@ -18,6 +19,10 @@ export function siteDrills() {
     if (!existsSync(list)) throw new Error(`no web site in ${site} (build it first: ./drill web)`);
     return readFileSync(list, 'utf8').split('\n').filter(Boolean);
 }
+
+// The menu name of each drill (the topic its page's title names first), from drills/catalogue.tsv.
+export const topics = Object.fromEntries(readFileSync(join(root, 'drills/catalogue.tsv'), 'utf8')
+    .split('\n').filter((line) => /^[a-z]/.test(line)).map((line) => line.split('\t').slice(0, 2)));
 
 export function pageUrl(name, query = '') {
     return pathToFileURL(join(site, name)).href + query;
@@ -45,9 +50,10 @@ export async function launchBrowser() {
     });
 }
 
-// A page whose console errors and uncaught exceptions are collected in page.problems.
-export async function openPage(browser, url, viewport = { width: 960, height: 720 }) {
-    const page = await browser.newPage({ viewport });
+// A page whose console errors and uncaught exceptions are collected in page.problems; the
+// options are a browser context's (a touch screen: hasTouch, isMobile).
+export async function openPage(browser, url, viewport = { width: 960, height: 720 }, options = {}) {
+    const page = await browser.newPage({ viewport, ...options });
     page.problems = [];
     page.on('console', (message) => {
         if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
@@ -76,6 +82,43 @@ export async function pressKeys(page, keys) {
 const scriptNames = { Enter: '{Enter}', Backspace: '{Backspace}', Escape: '{Esc}', Tab: '{Tab}', F1: '{F1}' };
 export function keyScript(keys) {
     return keys.map((key) => scriptNames[key] ?? (key === '{' ? '{{' : key)).join('');
+}
+
+// The drill after a key script in the replay tool, with the browser tests' fixed clock: its
+// picture, its tones (each with its start, and whether the drill waited for a key or a line
+// before it) and whether it ended.
+export const clock = 43200;
+let scratch = null;
+export function replay(drill, keys) {
+    if (!scratch) {
+        scratch = mkdtempSync(join(tmpdir(), 'drills-web-'));
+        process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+    }
+    const png = join(scratch, 'screen.png');
+    const events = join(scratch, 'events.jsonl');
+    const ending = execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', keyScript(keys), '--png', png,
+                                             '--events', events], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
+    const tones = [];
+    let waited = false;
+    for (const event of readFileSync(events, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))) {
+        if ('wait' in event) waited = true;
+        if (!('hz' in event)) continue;
+        tones.push({ hz: event.hz, seconds: event.s, kind: event.kind, start: event.t, afterInput: waited });
+        waited = false;
+    }
+    return { picture: readPng(readFileSync(png)), tones, ended: ending.startsWith('ended') };
+}
+
+// Where two 640 x 350 RGBA pictures first differ, or null.
+export function firstDifference(expected, found) {
+    for (let i = 0; i < expected.length; i += 4)
+        for (let c = 0; c < 4; c++)
+            if (expected[i + c] !== found[i + c]) {
+                const pixel = i / 4;
+                return `first at (${pixel % 640}, ${Math.floor(pixel / 640)}): expected rgb(${expected.subarray(i, i + 3)}), ` +
+                       `found rgb(${found.subarray(i, i + 3)})`;
+            }
+    return null;
 }
 
 // The 640 x 350 RGBA picture the page shows.

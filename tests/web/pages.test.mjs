@@ -2,16 +2,14 @@
 // a fixed clock: the picture after a key sequence equals the replay tool's PNG pixel for
 // pixel and the tones equal its log; keys, the 4:3 box, the caret, the end, and no errors.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { keyScript, launchBrowser, openPage, pagePicture, pageUrl, pressKeys, readPng, replayTool, settle,
-         site, siteDrills } from './browser.mjs';
+import { clock, firstDifference, launchBrowser, openPage, pagePicture, pageUrl, pressKeys, readPng, replay, settle,
+         site, siteDrills, topics } from './browser.mjs';
 
-const clock = 43200;
 const drills = siteDrills();
 let browser;
 const scratch = mkdtempSync(join(tmpdir(), 'drills-web-'));
@@ -24,36 +22,8 @@ after(async () => {
     rmSync(scratch, { recursive: true, force: true });
 });
 
-function replay(drill, keys) {
-    const png = join(scratch, 'screen.png');
-    const events = join(scratch, 'events.jsonl');
-    const ending = execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', keyScript(keys), '--png', png,
-                                             '--events', events], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
-    // Each tone with its start, and whether the drill waited for a key or a line before it.
-    const tones = [];
-    let waited = false;
-    for (const event of readFileSync(events, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))) {
-        if ('wait' in event) waited = true;
-        if (!('hz' in event)) continue;
-        tones.push({ hz: event.hz, seconds: event.s, kind: event.kind, start: event.t, afterInput: waited });
-        waited = false;
-    }
-    return { picture: readPng(readFileSync(png)), tones, ended: ending.startsWith('ended') };
-}
-
 async function drillPage(drill, viewport) {
     return openPage(browser, pageUrl(`${drill}.html`, `?clock=${clock}`), viewport);
-}
-
-function firstDifference(expected, found) {
-    for (let i = 0; i < expected.length; i += 4)
-        for (let c = 0; c < 4; c++)
-            if (expected[i + c] !== found[i + c]) {
-                const pixel = i / 4;
-                return `first at (${pixel % 640}, ${Math.floor(pixel / 640)}): expected rgb(${expected.subarray(i, i + 3)}), ` +
-                       `found rgb(${found.subarray(i, i + 3)})`;
-            }
-    return null;
 }
 
 // The replay log gives pitches and seconds to six decimals.
@@ -95,7 +65,7 @@ describe('each page shows what the replay tool shows', () => {
                     assert.equal(firstDifference(expected.picture.rgba, picture), null);
                     assertSameTones(await page.evaluate(() => window.drillStatus.tones), expected.tones);
                     assert.equal(await page.evaluate(() => window.drillStatus.ended), expected.ended);
-                    assert.equal(await page.title(), drill);
+                    assert.equal(await page.title(), `${topics[drill]} · ${drill}`);
                     assert.deepEqual(page.problems, []);
                 } finally {
                     await page.close();
@@ -248,27 +218,35 @@ describe('sound', () => {
 describe('the picture', () => {
     const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
 
-    // The largest centred 4:3 box of the window, on whole pixels, black around it: in a window
-    // opened at that size, and in one resized to it from 960 x 720.
+    // The largest centred 4:3 box of the window above the page's bar, on whole pixels, black
+    // around it: in a window opened at that size, and in one resized to it from 960 x 720.
     const sizes = [[960, 720], [1280, 720], [700, 900], [1000, 1000], [640, 480], [333, 250]];
     for (const [[width, height], resized] of [...sizes.map((size) => [size, false]), [[1280, 720], true], [[333, 250], true]]) {
         test(`a ${width} x ${height} window${resized ? ', resized to that,' : ''} shows the picture in its 4:3 box`, async () => {
-            const boxWidth = width * 3 >= height * 4 ? Math.floor((height * 4) / 3) : width;
-            const boxHeight = width * 3 >= height * 4 ? height : Math.floor((width * 3) / 4);
-            const expected = { x: Math.floor((width - boxWidth) / 2), y: Math.floor((height - boxHeight) / 2),
-                               width: boxWidth, height: boxHeight };
-            const screenBox = () => {
-                const rect = document.getElementById('screen').getBoundingClientRect();
-                return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
+            // The box the picture should have in the window less the bar's height, and the one it has.
+            const boxes = () => {
+                const rect = (id) => document.getElementById(id).getBoundingClientRect();
+                const [screen, bar] = [rect('screen'), rect('bar')];
+                const [width, height] = [window.innerWidth, Math.round(bar.top)];
+                const boxWidth = width * 3 >= height * 4 ? Math.floor((height * 4) / 3) : width;
+                const boxHeight = width * 3 >= height * 4 ? height : Math.floor((width * 3) / 4);
+                return {
+                    expected: { x: Math.floor((width - boxWidth) / 2), y: Math.floor((height - boxHeight) / 2),
+                                width: boxWidth, height: boxHeight },
+                    found: { x: screen.x, y: screen.y, width: screen.width, height: screen.height },
+                    bar: { bottom: bar.bottom, width: bar.width, short: bar.height <= 80 },
+                };
             };
             const page = await drillPage(drill, resized ? undefined : { width, height });
             if (resized) {
                 await page.setViewportSize({ width, height });
                 // The page lays itself out again at the resize event, before the next frame.
-                await page.waitForFunction(`JSON.stringify((${screenBox})()) === '${JSON.stringify(expected)}'`);
+                await page.waitForFunction(`(() => { const b = (${boxes})(); return innerWidth === ${width} && ` +
+                                           'JSON.stringify(b.expected) === JSON.stringify(b.found); })()');
             }
-            const box = await page.evaluate(screenBox);
+            const { expected, found: box, bar } = await page.evaluate(boxes);
             assert.deepEqual(box, expected);
+            assert.deepEqual(bar, { bottom: height, width, short: true }); // one or two lines across the foot of the window
             const shot = readPng(await page.screenshot());
             const source = await pagePicture(page);
             const pixel = (rgba, w, x, y) => Array.from(rgba.subarray((y * w + x) * 4, (y * w + x) * 4 + 3));
@@ -312,7 +290,7 @@ describe('the end', () => {
         assert.equal(await page.evaluate(() => window.drillStatus.ended), true);
         assert.equal(await page.locator('#end').isVisible(), true);
         assert.match(await page.locator('#end').innerText(), /pellatch has ended\./);
-        assert.equal(await page.locator('#back').getAttribute('href'), 'index.html');
+        assert.equal(await page.locator('#to-list').getAttribute('href'), 'index.html');
         const picture = await pagePicture(page);
         assert.ok(picture.every((value, i) => (i % 4 === 3 ? value === 255 : value === 0)), 'the screen is cleared to black');
         await page.keyboard.press('Enter'); // starts it again
@@ -358,7 +336,7 @@ describe('the index', () => {
         assert.deepEqual(links, drills.map((drill) => ({ href: `${drill}.html`, picture: 640 })));
         await page.locator('a.drill').first().click();
         await settle(page);
-        assert.equal(await page.title(), drills[0]);
+        assert.equal(await page.title(), `${topics[drills[0]]} · ${drills[0]}`);
         assert.deepEqual(problems, []);
         await page.close();
     });

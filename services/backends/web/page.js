@@ -1,5 +1,6 @@
-// The page side of a drill: the canvas in the largest 4:3 box of the window, the keyboard,
-// WebAudio and the line shown when the drill has ended. The C++ side (web_backend.cpp) calls
+// The page side of a drill: the canvas in the largest 4:3 box of its stage, the keyboard and
+// the on-screen keypad (keypad.js), WebAudio with the page's mute button, the screen's text for
+// screen readers, and the line shown when the drill has ended. The C++ side (web_backend.cpp) calls
 // Module.drillPage; nothing here runs on a timer while the drill waits for a key.
 Module.drillPage = (() => {
     // The program is gzipped WebAssembly, base64 in the page's inert #program element. It is
@@ -40,8 +41,11 @@ Module.drillPage = (() => {
     const status = { presents: 0, firstPresent: null, lastPresent: null, inputWaits: 0, waiting: false, ended: false,
                      soundFrames: 0, audio: 'none' };
     if (testing) status.tones = [];
+    // The gain the page's sound goes through (null until sound starts).
+    Object.defineProperty(status, 'gain', { enumerable: true, get: () => (volume ? volume.gain.value : null) });
     window.drillStatus = status;
 
+    const stage = document.getElementById('stage');
     const screen = document.getElementById('screen');
     const canvas = document.getElementById('picture');
     const context = canvas.getContext('2d');
@@ -55,14 +59,17 @@ Module.drillPage = (() => {
     let shown = false; // a frame has been presented
     window.drillPicture = () => sourceContext.getImageData(0, 0, screenWidth, screenHeight).data;
 
-    // The picture in the largest centred 4:3 box, on whole device pixels. Rows stay even: the
+    // The picture in the largest centred 4:3 box of the stage (the page's styles give the stage
+    // its place beside the keypad and the bar), on whole device pixels. Rows stay even: the
     // canvas is scaled by whole factors without smoothing, and the browser scales the rest
     // of the way smoothly (not at all where the box is a whole multiple).
     function layout() {
         const ratio = window.devicePixelRatio || 1;
-        const reserved = endLine.hidden ? 0 : endLine.offsetHeight;
-        const width = Math.floor(window.innerWidth * ratio);
-        const height = Math.max(0, Math.floor((window.innerHeight - reserved) * ratio));
+        const area = stage.getBoundingClientRect();
+        const left = Math.ceil(area.left * ratio);
+        const top = Math.ceil(area.top * ratio);
+        const width = Math.max(0, Math.floor(area.right * ratio) - left);
+        const height = Math.max(0, Math.floor(area.bottom * ratio) - top);
         let boxWidth, boxHeight;
         if (width * 3 >= height * 4) {
             boxHeight = height;
@@ -71,8 +78,8 @@ Module.drillPage = (() => {
             boxWidth = width;
             boxHeight = Math.floor((width * 3) / 4);
         }
-        screen.style.left = Math.floor((width - boxWidth) / 2) / ratio + 'px';
-        screen.style.top = Math.floor((height - boxHeight) / 2) / ratio + 'px';
+        screen.style.left = (left + Math.floor((width - boxWidth) / 2)) / ratio + 'px';
+        screen.style.top = (top + Math.floor((height - boxHeight) / 2)) / ratio + 'px';
         screen.style.width = boxWidth / ratio + 'px';
         screen.style.height = boxHeight / ratio + 'px';
         const across = Math.max(1, Math.floor(boxWidth / screenWidth));
@@ -124,6 +131,19 @@ Module.drillPage = (() => {
     const keys = [];
     let wake = null;
 
+    function queueKey(code) {
+        if (keys.length < typeAheadLimit) keys.push(code);
+        if (wake) wake(1);
+    }
+
+    // A key of the keypad, by its key-script name: a character, Enter, Backspace or F1.
+    function pressNamed(name) {
+        startAudio();
+        if (status.ended) return;
+        if (Object.hasOwn(kinds, name)) queueKey(kinds[name] << 8);
+        else if (name.length === 1) queueKey(name.charCodeAt(0));
+    }
+
     function keyCode(event) {
         if (Object.hasOwn(kinds, event.key)) {
             if (event.key === 'CapsLock' && event.repeat) return -1;
@@ -148,15 +168,18 @@ Module.drillPage = (() => {
         if (event.ctrlKey || event.metaKey || (event.altKey && !event.getModifierState('AltGraph'))) return;
         if (status.ended) {
             if (event.key === 'Enter') window.location.reload();
-            else if (event.key === 'Escape') document.getElementById('back').click();
+            else if (event.key === 'Escape') document.getElementById('to-list').click();
             return;
         }
         const code = keyCode(event);
         if (code < 0) return;
-        if (ownDefaults.has(event.key) || code < 256) event.preventDefault();
-        if (keys.length < typeAheadLimit) keys.push(code);
-        if (wake) wake(1);
+        // A key the drill takes never also presses the page's button that has the focus.
+        const onControl = event.target instanceof Element && event.target.closest('button, a');
+        if (ownDefaults.has(event.key) || code < 256 || onControl) event.preventDefault();
+        queueKey(code);
     });
+    // The first touch or click may start sound, as a key does.
+    window.addEventListener('pointerdown', () => startAudio(), true);
 
     function takeKey() {
         return keys.length ? keys.shift() : -1;
@@ -177,8 +200,20 @@ Module.drillPage = (() => {
         });
     }
 
-    function inputWait() {
+    const keypad = drillKeypad({ press: pressNamed, relayout: () => layout() });
+
+    // A wait for a key or a line begins: the keys it takes (characters; anyKey: any key at all;
+    // nothing said: every key) and whether F1 switches the drill's sound.
+    function inputWait(line, characters, anyKey, sound) {
         status.inputWaits++;
+        keypad.setWait({ line: Boolean(line), characters: characters || '', anyKey: Boolean(anyKey), sound: Boolean(sound) });
+    }
+
+    // The screen's text rows, for screen readers: the region is changed only when they changed,
+    // so that a wait on an unchanged screen says nothing again.
+    const screenText = document.getElementById('screen-text');
+    function showText(text) {
+        if (screenText.textContent !== text) screenText.textContent = text;
     }
 
     function toggleFullScreen() {
@@ -190,6 +225,8 @@ Module.drillPage = (() => {
     // Browsers let a page start sound only after a key or a click: the context is made at the
     // first key. Until it runs, and without Web Audio, the drill keeps its timing in silence.
     let audio = null;
+    let volume = null; // the gain every tone goes through: 0 while the page is muted
+    let muted = false;
     let audioEndFrame = 0; // where the last scheduled tone ends, in frames of the context's clock
     let sleeping = false;  // suspended by this page after a second of silence
     let sleepTimer = 0;
@@ -202,6 +239,9 @@ Module.drillPage = (() => {
                 audio = false;
                 return;
             }
+            volume = audio.createGain();
+            volume.gain.value = muted ? 0 : 1;
+            volume.connect(audio.destination);
             status.audio = audio.state;
             audio.onstatechange = () => {
                 status.audio = audio.state;
@@ -235,7 +275,7 @@ Module.drillPage = (() => {
         if (fresh) audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
         const node = audio.createBufferSource();
         node.buffer = buffer;
-        node.connect(audio.destination);
+        node.connect(volume);
         node.start(audioEndFrame / sampleRate);
         const logged = status.tones && status.tones[status.tones.length - 1];
         if (logged) Object.assign(logged, { startFrame: audioEndFrame, frames, fresh });
@@ -252,6 +292,17 @@ Module.drillPage = (() => {
         };
     }
 
+    // The page's mute button: silence through the gain alone, so the drill's timing and its own
+    // sound switch stay as they are.
+    const soundButton = document.getElementById('sound');
+    soundButton.addEventListener('pointerdown', (event) => event.preventDefault()); // keeps the focus where it was
+    soundButton.addEventListener('click', () => {
+        muted = !muted;
+        soundButton.setAttribute('aria-pressed', String(!muted));
+        if (volume) volume.gain.value = muted ? 0 : 1;
+    });
+    document.getElementById('show-keys').addEventListener('pointerdown', (event) => event.preventDefault());
+
     const soundKinds = ['note', 'tone', 'beep'];
     function logTone(hz, seconds, kind) {
         if (status.tones) status.tones.push({ hz, seconds, kind: soundKinds[kind] });
@@ -260,7 +311,7 @@ Module.drillPage = (() => {
     // ---- The end ----
     function ended(failure) {
         status.ended = true;
-        document.getElementById('end-text').textContent = failure || document.title + ' has ended.';
+        document.getElementById('end-text').textContent = failure || document.body.dataset.drill + ' has ended.';
         endLine.hidden = false;
         layout();
     }
@@ -279,5 +330,5 @@ Module.drillPage = (() => {
         return {};
     };
 
-    return { fixedClock, present, caret, takeKey, wait, inputWait, audioPending, audioPlay, logTone, ended };
+    return { fixedClock, present, caret, takeKey, wait, inputWait, showText, audioPending, audioPlay, logTone, ended };
 })();

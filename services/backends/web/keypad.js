@@ -1,0 +1,121 @@
+// The on-screen keypad (#keys): at each wait, a button for every key that wait takes, each
+// tap one key press queued like a typed key. Shown on a touch screen (a coarse pointer or the
+// first touch) and on request (the bar's Keypad button); physical keys work either way.
+// page.js makes one with drillKeypad and tells it each wait and each layout.
+function drillKeypad({ press, relayout }) {
+    const pad = document.getElementById('keys');
+    const toggle = document.getElementById('show-keys');
+    const picture = document.getElementById('screen');
+
+    // Every key the drills use, in the order a keypad shows them: for a wait that says nothing
+    // of its keys.
+    const everyCharacter = '123456789.0E-YN';
+    const words = { Enter: 'Enter', Backspace: 'Backspace', F1: 'Sound', ' ': 'Continue' };
+    const labels = { Backspace: '⌫ Back', Enter: 'Enter ⏎' };
+
+    let current = null; // the wait the keys were made for
+    let pointerDown = null; // the button a pointer pressed, whose click is then not a second press
+
+    function button(key) {
+        const element = document.createElement('button');
+        element.type = 'button';
+        element.dataset.key = key;
+        const word = words[key];
+        element.textContent = labels[key] ?? word ?? key;
+        if (word) {
+            element.classList.add('word');
+            if (labels[key]) element.setAttribute('aria-label', word);
+        }
+        if (key === 'F1') element.title = 'Sound on or off (F1)';
+        return element;
+    }
+
+    function ordered(characters) {
+        const known = [...everyCharacter].filter((c) => characters.includes(c));
+        const others = [...new Set(characters)].filter((c) => !everyCharacter.includes(c) && c >= ' ' && c <= '~');
+        return [...known, ...others];
+    }
+
+    // wait: { line, characters, anyKey, sound }; characters '' and not anyKey: nothing said.
+    function setWait(wait) {
+        const key = JSON.stringify(wait);
+        if (key === current) return;
+        current = key;
+        const said = wait.anyKey || wait.characters !== '';
+        const characters = wait.anyKey ? [] : ordered(said ? wait.characters : everyCharacter);
+        const functions = [];
+        if (wait.line || !said) functions.push('Backspace', 'Enter');
+        if (!said) functions.push(' ');
+        if (wait.sound) functions.push('F1');
+
+        pad.replaceChildren();
+        pad.classList.toggle('any', Boolean(wait.anyKey));
+        if (wait.anyKey) {
+            const row = document.createElement('div');
+            row.className = 'row';
+            row.style.flex = '4 1 0';
+            row.append(button(' '));
+            pad.append(row);
+        }
+        if (characters.length) {
+            const grid = document.createElement('div');
+            grid.className = 'characters';
+            const count = characters.length;
+            grid.style.setProperty('--columns', String(count <= 3 ? count : count === 4 ? 2 : count <= 12 ? 3 : 4));
+            grid.append(...characters.map(button));
+            pad.append(grid);
+        }
+        if (functions.length) {
+            const row = document.createElement('div');
+            row.className = 'row';
+            row.append(...functions.map(button));
+            pad.append(row);
+        }
+    }
+
+    // A key's press is its pointer going down (at once, however short the tap), or a click that
+    // no pointer began (a screen reader's activation). A second finger while the first is down
+    // is not a press.
+    pad.addEventListener('pointerdown', (event) => {
+        const target = event.target.closest('button[data-key]');
+        if (!target || !event.isPrimary || event.button !== 0) return;
+        event.preventDefault(); // no focus, no text selection, no long-press menu
+        pointerDown = target;
+        target.classList.add('down');
+        press(target.dataset.key);
+    });
+    const released = () => {
+        for (const element of pad.querySelectorAll('.down')) element.classList.remove('down');
+    };
+    pad.addEventListener('pointerup', released);
+    pad.addEventListener('pointercancel', released);
+    pad.addEventListener('click', (event) => {
+        const target = event.target.closest('button[data-key]');
+        if (!target) return;
+        const pressed = pointerDown === target;
+        pointerDown = null;
+        if (!pressed) press(target.dataset.key);
+    });
+    pad.addEventListener('contextmenu', (event) => event.preventDefault());
+
+    // A tap on the picture continues a wait for any key.
+    picture.addEventListener('pointerdown', (event) => {
+        if (!event.isPrimary || event.button !== 0 || !current || !JSON.parse(current).anyKey) return;
+        event.preventDefault();
+        press(' ');
+    });
+
+    function show(shown) {
+        pad.hidden = !shown;
+        toggle.setAttribute('aria-pressed', String(shown));
+        document.body.classList.toggle('keypad', shown);
+        relayout();
+    }
+    toggle.addEventListener('click', () => show(pad.hidden));
+    const coarse = window.matchMedia('(pointer: coarse)');
+    if (coarse.matches) show(true);
+    window.addEventListener('touchstart', () => pad.hidden && show(true), { once: true, passive: true });
+
+    setWait({ line: false, characters: '', anyKey: false, sound: false });
+    return { setWait };
+}
