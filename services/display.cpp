@@ -236,19 +236,26 @@ char Display::next_key(WaitKind why)
     return key;
 }
 
-char Display::wait_key()
+void Display::input_wait_started(WaitKind why, WaitKeys keys)
+{
+    keys.function_key = bool(m_f1_handler);
+    keys.caps_lock = m_caps_lock;
+    for (Recorder* recorder : m_recorders) recorder->input_wait_started(why, keys);
+}
+
+char Display::wait_key(WaitKeys keys)
 {
     present_if_changed();
-    for (Recorder* recorder : m_recorders) recorder->input_wait_started(WaitKind::key);
+    input_wait_started(WaitKind::key, keys);
     return next_key(WaitKind::key);
 }
 
-std::string Display::read_line(std::string_view prompt, int last_column)
+std::string Display::read_line(std::string_view prompt, int last_column, WaitKeys keys)
 {
     print_text(prompt);
     LineEditor entry(m_text, last_column);
     present_if_changed();
-    for (Recorder* recorder : m_recorders) recorder->input_wait_started(WaitKind::line);
+    input_wait_started(WaitKind::line, keys);
     struct CaretGuard {
         Backend& backend;
         ~CaretGuard() { backend.set_caret(std::nullopt); }

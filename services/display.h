@@ -65,10 +65,12 @@ class Display {
     static constexpr double default_aspect = (4.0 / 3.0) * (350.0 / 640.0); // round on a 4:3 screen
 
     // Keyboard.
-    char wait_key(); // one character, no echo
+    // The keys each wait takes, as the drill states them beside its prompt, go to the recorders
+    // (an on-screen keypad offers them); they change nothing of what the wait accepts.
+    char wait_key(WaitKeys keys = {}); // one character, no echo
     // Echoed entry up to Enter, on the cursor's row from where the prompt ends; a character
     // past last_column beeps and is not taken.
-    std::string read_line(std::string_view prompt, int last_column = text_columns);
+    std::string read_line(std::string_view prompt, int last_column = text_columns, WaitKeys keys = {});
     void force_caps_lock() { m_caps_lock = true; }
     void on_function_key(std::function<void()> handler) { m_f1_handler = std::move(handler); }
 
@@ -102,6 +104,8 @@ class Display {
     void present_if_changed();
     void take_event(const KeyEvent& event); // queue a key, toggle Caps Lock, or run F1
     char next_key(WaitKind why);
+    // Tells every recorder, with the services' part of keys filled in.
+    void input_wait_started(WaitKind why, WaitKeys keys);
     void queue_sound(const Tone& tone);
     void finish_foreground_sound();
     void between_steps(); // lets F1 in between drawing steps

@@ -16,7 +16,8 @@ class Recorder {
   public:
     virtual ~Recorder() = default;
 
-    virtual void input_wait_started(WaitKind) {} // a key or line wait begins
+    // A key or line wait begins, taking these keys.
+    virtual void input_wait_started(WaitKind, const WaitKeys&) {}
     // A key wait or a line input took this key from the type-ahead: '\r' for Enter, '\b' for
     // Backspace, Caps Lock applied.
     virtual void key_taken(char) {}

@@ -42,7 +42,7 @@ void Bramlin::start_up()
     resistor_image = m_display.save_block(image_left, image_top, image_right, image_bottom);
     draw_circuit();
     show_title_page();
-    m_display.wait_key();
+    m_display.wait_key(any_key);
     clear_text_panel(m_display, 34);
 }
 

@@ -94,7 +94,7 @@ AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::strin
         entry_column = m_display.cursor_column();
 
         m_display.set_colour(m_settings.answer_attribute);
-        std::string entry = m_display.read_line("", m_settings.last_entry_column);
+        std::string entry = m_display.read_line("", m_settings.last_entry_column, {typed_characters});
         if (entry.find_first_not_of(typed_characters) != std::string::npos) {
             m_display.beep();
             blank_entry(entry.size());
@@ -134,7 +134,7 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
         m_display.print_text(" EQUATION ");
         echo_column = m_display.cursor_column();
 
-        key = m_display.wait_key();
+        key = m_display.wait_key({equation_keys});
         // A whole number, so that a lone "-" or "." shows as 0 like any other refused key.
         int value = int(std::lround(text_to_number(std::string_view(&key, 1))));
         m_display.set_colour(m_settings.answer_attribute);

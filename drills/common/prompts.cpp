@@ -20,7 +20,7 @@ bool ask_another_problem(Display& display, PromptPlace place)
 {
     for (;;) {
         print_prompt(display, another_problem_text, place);
-        char key = display.wait_key();
+        char key = display.wait_key(another_problem_keys);
         if (key == 'Y') return true;
         if (key == 'N') return false;
         display.beep();
@@ -31,15 +31,15 @@ int ask_continue(Display& display, std::string_view text, PromptPlace place)
 {
     for (;;) {
         print_prompt(display, text, place);
-        int value = key_value(display);
+        int value = key_value(display, continue_keys);
         if (value == 1 || value == 2) return value;
         display.beep();
     }
 }
 
-int key_value(Display& display)
+int key_value(Display& display, WaitKeys keys)
 {
-    char key = display.wait_key();
+    char key = display.wait_key(keys);
     return int(text_to_number(std::string_view(&key, 1)));
 }
 

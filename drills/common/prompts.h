@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "services/events.h"
+
 namespace drills {
 
 class Display;
@@ -16,6 +18,8 @@ struct PromptPlace {
 };
 
 inline constexpr std::string_view another_problem_text = "ANOTHER PROBLEM (Y/N)";
+inline constexpr WaitKeys another_problem_keys{"YN"};
+inline constexpr WaitKeys continue_keys{"12"};
 
 // True on "Y", false on "N"; the caller clears what the answer asks for.
 bool ask_another_problem(Display& display, PromptPlace place);
@@ -24,7 +28,7 @@ bool ask_another_problem(Display& display, PromptPlace place);
 int ask_continue(Display& display, std::string_view text, PromptPlace place);
 
 // Waits for one key and returns its value as a number: 1-9 for the digit keys 1-9, 0 for "0"
-// and for any other key.
-int key_value(Display& display);
+// and for any other key. keys: the ones the caller acts on.
+int key_value(Display& display, WaitKeys keys);
 
 } // namespace drills

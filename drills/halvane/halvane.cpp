@@ -69,7 +69,7 @@ void Halvane::show_instructions()
     m_display.set_colour(prompt_attribute);
     m_display.move_cursor(20, 28);
     m_display.print_text(any_key_prompt);
-    m_display.wait_key();
+    m_display.wait_key(any_key);
     m_display.draw_line(1, 170, 630, 300, 0, LineShape::filled_box);
 }
 
@@ -115,7 +115,7 @@ std::string Halvane::ask_reading()
         m_display.print_number(places);
         m_display.set_colour(text_attribute);
         m_display.print_text(reading_prompt_end);
-        std::string entry = m_display.read_line(" ", last_entry_column);
+        std::string entry = m_display.read_line(" ", last_entry_column, {reading_characters});
         if (entry.find_first_not_of(reading_characters) == std::string::npos) {
             answer = text_to_number(entry);
             return entry;

@@ -70,6 +70,7 @@ inline constexpr std::string_view label_line = "1st DIGIT     2nd DIGIT      MUL
 inline constexpr std::string_view mode_1_prompt = "TYPE IN RESISTANCE VALUE IN OHMS, PRESS ENTER ";
 inline constexpr std::string_view mode_2_prompt = " ------- ENTER 3 COLOR CODE NUMBERS FROM ABOVE ";
 inline constexpr std::string_view choice_prompt = "ENTER YOUR CHOICE:";
+inline constexpr WaitKeys choice_keys{"123"};
 inline constexpr std::string_view continue_text = "PRESS 1 TO CONTINUE ---- PRESS 2 TO QUIT";
 inline constexpr PromptPlace continue_place{18, 20, text_attribute};
 inline constexpr std::string_view incorrect_r = "INCORRECT R =";
@@ -77,6 +78,8 @@ inline constexpr std::string_view r_equals = "R =";
 inline constexpr std::string_view correct_word = "CORRECT";
 inline constexpr std::string_view incorrect_word = "INCORRECT";
 inline constexpr std::string_view digits = "0123456789";
+inline constexpr WaitKeys resistance_keys{digits};  // the typed resistance
+inline constexpr WaitKeys colour_code_keys{digits}; // the three colour-code digits
 inline constexpr auto ohm_sign = pc_text("Ω");
 inline constexpr auto colour_block = pc_text("██  ");
 inline constexpr std::string_view two_bells = "\a\a";

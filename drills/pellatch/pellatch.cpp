@@ -72,7 +72,7 @@ void Pellatch::show_menu()
             m_display.set_colour(text_attribute);
             m_display.print_text(menu_texts[item - 1], LineEnd::line_end);
         }
-        choice = key_value(m_display);
+        choice = key_value(m_display, choice_keys);
         if (choice >= 1 && choice <= 3) break;
         m_display.beep();
     }
@@ -160,7 +160,7 @@ bool Pellatch::check_resistance_answer()
     for (;;) {
         m_display.move_cursor(entry_row, entry_column);
         m_display.set_colour(entry_attribute);
-        answer = m_display.read_line(" ");
+        answer = m_display.read_line(" ", text_columns, resistance_keys);
         if (answer.find_first_not_of(digits) == std::string::npos) break;
         m_display.beep();
         m_display.move_cursor(entry_row, entry_column);
@@ -177,7 +177,7 @@ bool Pellatch::check_colour_answer()
     int keys[3];
     std::string answer;
     for (int& key : keys) {
-        key = key_value(m_display);
+        key = key_value(m_display, colour_code_keys);
         answer += std::to_string(key);
         m_display.set_colour(key + 1);
         m_display.print_text(colour_block);

@@ -62,7 +62,7 @@ void Quastor::start_up()
     sound_on = true;
     install_sound_switch(m_display, sound_on);
     print_instructions();
-    m_display.wait_key();
+    m_display.wait_key(any_key);
     clear_work_area();
 }
 
@@ -182,7 +182,7 @@ std::string Quastor::read_answer(std::string_view prompt_text)
         m_display.set_colour(text_attribute);
         m_display.print_text(prompt_text);
         const int entry_column = m_display.cursor_column() + 1; // after the one-blank prompt
-        std::string answer_text = m_display.read_line(" ", last_entry_column);
+        std::string answer_text = m_display.read_line(" ", last_entry_column, {answer_characters});
         if (answer_text.find_first_not_of(answer_characters) == std::string::npos) return answer_text;
 
         // Refused: blank the whole line, at least the answer field's first eight columns.

@@ -67,7 +67,7 @@ void Trelvin::start_up()
         m_display.print_text(line.text, LineEnd::line_end);
     }
     install_sound_switch(m_display, sound_on);
-    m_display.wait_key();
+    m_display.wait_key(any_key);
     m_display.draw_line(32, 146, 606, 334, 0, LineShape::filled_box);
 }
 

@@ -53,7 +53,7 @@ void Vodrick::start_up()
     m_display.set_colour(text_attribute);
     m_display.move_cursor(begin_row, begin_column);
     m_display.print_text(begin_prompt);
-    m_display.wait_key();
+    m_display.wait_key(any_key);
 
     clear_work_area();
     deck.shuffle(m_display);

@@ -305,7 +305,7 @@ TEST(DisplayRun, RecorderCallsReachEveryRecorder)
         explicit Spy(std::string name, std::vector<std::string>& heard) : name(std::move(name)), heard(heard)
         {
         }
-        void input_wait_started(WaitKind why) override
+        void input_wait_started(WaitKind why, const WaitKeys&) override
         {
             heard.push_back(name + (why == WaitKind::line ? " line" : " key"));
         }
@@ -329,6 +329,31 @@ TEST(DisplayRun, RecorderCallsReachEveryRecorder)
     for (const std::string& event : rig.backend.events())
         logged_waits += event.find("\"wait\":") != std::string::npos;
     EXPECT_EQ(logged_waits, 2);
+}
+
+// The keys a wait takes reach the recorders as the drill stated them, with the services' own
+// part: whether F1 has a handler and whether their Caps Lock is on.
+TEST(DisplayRun, WaitKeysReachTheRecorderWithCapsLockAndF1)
+{
+    struct Spy final : Recorder {
+        void input_wait_started(WaitKind why, const WaitKeys& keys) override
+        {
+            heard.push_back((why == WaitKind::line ? "line " : "key ") + std::string(keys.characters) +
+                            (keys.any_key ? " any" : "") + (keys.function_key ? " F1" : "") +
+                            (keys.caps_lock ? " caps" : ""));
+        }
+        std::vector<std::string> heard;
+    } spy;
+    Rig rig("xy1{Enter}z");
+    rig.display.add_recorder(spy);
+    rig.display.wait_key(any_key);
+    rig.display.force_caps_lock();
+    rig.display.wait_key({"YN"});
+    rig.display.on_function_key([] {});
+    rig.display.read_line("", text_columns, {"0123456789"});
+    rig.display.wait_key();
+    EXPECT_EQ(spy.heard, (std::vector<std::string>{"key  any", "key YN caps", "line 0123456789 F1 caps",
+                                                   "key  F1 caps"}));
 }
 
 TEST(DisplayScreen, PagesPaletteAndColours)

@@ -1,6 +1,7 @@
 // What the browser tests and the web benchmark share: Debian's chromium through Playwright,
 // pages opened from file:// with their console watched, keys pressed the way the replay tool
 // presses them, and PNG files read back to pixels.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -119,6 +120,14 @@ export function firstDifference(expected, found) {
                        `found rgb(${found.subarray(i, i + 3)})`;
             }
     return null;
+}
+
+// The tones the page logged are the replay's: the replay log gives pitches and seconds to
+// six decimals.
+export function assertSameTones(found, expected) {
+    const rounded = (tones) => tones.map(({ hz, seconds, kind }) =>
+        ({ hz: Math.round(hz * 1e6), kind, seconds: Math.round(seconds * 1e6) }));
+    assert.deepEqual(rounded(found), rounded(expected));
 }
 
 // The 640 x 350 RGBA picture the page shows.

@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { clock, firstDifference, launchBrowser, openPage, pagePicture, pageUrl, pressKeys, readPng, replay, settle,
+import { assertSameTones, clock, firstDifference, launchBrowser, openPage, pagePicture, pageUrl, pressKeys, readPng, replay, settle,
          site, siteDrills, topics } from './browser.mjs';
 
 const drills = siteDrills();
@@ -24,13 +24,6 @@ after(async () => {
 
 async function drillPage(drill, viewport) {
     return openPage(browser, pageUrl(`${drill}.html`, `?clock=${clock}`), viewport);
-}
-
-// The replay log gives pitches and seconds to six decimals.
-function assertSameTones(found, expected) {
-    const rounded = (tones) => tones.map(({ hz, seconds, kind }) =>
-        ({ hz: Math.round(hz * 1e6), kind, seconds: Math.round(seconds * 1e6) }));
-    assert.deepEqual(rounded(found), rounded(expected));
 }
 
 // Key sequences run on every drill: the first screen, a key at it, and an answer of "1".

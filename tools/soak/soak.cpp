@@ -136,7 +136,7 @@ class Observer final : public Backend, public Recorder {
     void set_caret(std::optional<Caret> caret) override { m_inner.set_caret(caret); }
     Recorder& recorder() override { return m_inner.recorder(); }
 
-    void input_wait_started(WaitKind why) override
+    void input_wait_started(WaitKind why, const WaitKeys&) override
     {
         ++m_waits;
         if (m_exit_taken) fail("the exit key " + describe_key(m_exit_key) + " did not end the drill");

@@ -311,7 +311,7 @@ double HeadlessBackend::sound_pending()
     return std::max(0.0, m_sound_end - m_now);
 }
 
-void HeadlessBackend::input_wait_started(WaitKind why)
+void HeadlessBackend::input_wait_started(WaitKind why, const WaitKeys&)
 {
     record(m_now, stamp() + "\"wait\":\"" + (why == WaitKind::line ? "line" : "key") + "\"}");
     if (m_on_input_wait && m_last_page) m_on_input_wait(Frame{*m_last_page, m_last_palette});

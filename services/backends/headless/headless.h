@@ -74,7 +74,8 @@ class HeadlessBackend final : public Backend, public Recorder {
     double sound_pending() override;
     void set_caret(std::optional<Caret> caret) override { m_caret = caret; } // kept for tests only
     Recorder& recorder() override { return *this; }
-    void input_wait_started(WaitKind why) override;              // logged, and shown to on_input_wait
+    // Logged, and shown to on_input_wait.
+    void input_wait_started(WaitKind why, const WaitKeys& keys) override;
     void question_graded(const QuestionResult& result) override; // logged as a "result" line
     void session_ended(const SessionRecord& session) override;   // logged as a "session" line
 

@@ -14,12 +14,14 @@ function drillKeypad({ press, relayout }) {
     const labels = { Backspace: '⌫ Back', Enter: 'Enter ⏎' };
 
     let current = null; // the wait the keys were made for
-    let pointerDown = null; // the button a pointer pressed, whose click is then not a second press
 
-    function button(key) {
+    // A key that gives the drill this character (or Enter, Backspace, F1). Under the drill's
+    // Caps Lock a letter is sent in the other case, as a keyboard's letter key would be typed.
+    function button(key, caps) {
         const element = document.createElement('button');
         element.type = 'button';
-        element.dataset.key = key;
+        const swapped = key.toLowerCase() === key ? key.toUpperCase() : key.toLowerCase();
+        element.dataset.key = caps && key.length === 1 ? swapped : key;
         const word = words[key];
         element.textContent = labels[key] ?? word ?? key;
         if (word) {
@@ -36,7 +38,7 @@ function drillKeypad({ press, relayout }) {
         return [...known, ...others];
     }
 
-    // wait: { line, characters, anyKey, sound }; characters '' and not anyKey: nothing said.
+    // wait: { line, characters, anyKey, sound, caps }; characters '' and not anyKey: nothing said.
     function setWait(wait) {
         const key = JSON.stringify(wait);
         if (key === current) return;
@@ -62,25 +64,25 @@ function drillKeypad({ press, relayout }) {
             grid.className = 'characters';
             const count = characters.length;
             grid.style.setProperty('--columns', String(count <= 3 ? count : count === 4 ? 2 : count <= 12 ? 3 : 4));
-            grid.append(...characters.map(button));
+            grid.append(...characters.map((character) => button(character, wait.caps)));
             pad.append(grid);
         }
         if (functions.length) {
             const row = document.createElement('div');
             row.className = 'row';
-            row.append(...functions.map(button));
+            row.append(...functions.map((key) => button(key)));
             pad.append(row);
         }
     }
 
     // A key's press is its pointer going down (at once, however short the tap), or a click that
-    // no pointer began (a screen reader's activation). A second finger while the first is down
-    // is not a press.
+    // no pointer made (detail 0: a screen reader's activation). A pointer's click is no second
+    // press; by then the next wait may have put another key under it. A second finger while the
+    // first is down is not a press.
     pad.addEventListener('pointerdown', (event) => {
         const target = event.target.closest('button[data-key]');
         if (!target || !event.isPrimary || event.button !== 0) return;
         event.preventDefault(); // no focus, no text selection, no long-press menu
-        pointerDown = target;
         target.classList.add('down');
         press(target.dataset.key);
     });
@@ -91,10 +93,7 @@ function drillKeypad({ press, relayout }) {
     pad.addEventListener('pointercancel', released);
     pad.addEventListener('click', (event) => {
         const target = event.target.closest('button[data-key]');
-        if (!target) return;
-        const pressed = pointerDown === target;
-        pointerDown = null;
-        if (!pressed) press(target.dataset.key);
+        if (target && event.detail === 0) press(target.dataset.key);
     });
     pad.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -116,6 +115,6 @@ function drillKeypad({ press, relayout }) {
     if (coarse.matches) show(true);
     window.addEventListener('touchstart', () => pad.hidden && show(true), { once: true, passive: true });
 
-    setWait({ line: false, characters: '', anyKey: false, sound: false });
+    setWait({ line: false, characters: '', anyKey: false, sound: false, caps: false });
     return { setWait };
 }

@@ -203,10 +203,12 @@ Module.drillPage = (() => {
     const keypad = drillKeypad({ press: pressNamed, relayout: () => layout() });
 
     // A wait for a key or a line begins: the keys it takes (characters; anyKey: any key at all;
-    // nothing said: every key) and whether F1 switches the drill's sound.
-    function inputWait(line, characters, anyKey, sound) {
+    // nothing said: every key), whether F1 switches the drill's sound, and whether the drill's
+    // Caps Lock is on.
+    function inputWait(line, characters, anyKey, sound, caps) {
         status.inputWaits++;
-        keypad.setWait({ line: Boolean(line), characters: characters || '', anyKey: Boolean(anyKey), sound: Boolean(sound) });
+        keypad.setWait({ line: Boolean(line), characters: characters || '', anyKey: Boolean(anyKey), sound: Boolean(sound),
+                         caps: Boolean(caps) });
     }
 
     // The screen's text rows, for screen readers: the region is changed only when they changed,

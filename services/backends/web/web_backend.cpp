@@ -23,7 +23,10 @@ EM_JS(void, web_audio_play, (const std::int16_t* samples, int frames, double del
       { Module.drillPage.audioPlay(samples, frames, delay); });
 EM_JS(void, web_log_tone, (double hz, double seconds, int kind),
       { Module.drillPage.logTone(hz, seconds, kind); });
-EM_JS(void, web_input_wait, (int line), { Module.drillPage.inputWait(line); });
+EM_JS(void, web_input_wait,
+      (int line, const char* characters, int count, int any_key, int function_key, int caps_lock), {
+          Module.drillPage.inputWait(line, UTF8ToString(characters, count), any_key, function_key, caps_lock);
+      });
 EM_JS(void, web_caret, (int row, int column, int rgb), { Module.drillPage.caret(row, column, rgb); });
 EM_JS(void, web_ended, (), { Module.drillPage.ended(""); });
 
@@ -136,9 +139,11 @@ double WebBackend::sound_pending()
     return std::max(0.0, std::min(audio_pending, by_clock + audio_allowance) - queue_ahead);
 }
 
-void WebBackend::input_wait_started(WaitKind why)
+void WebBackend::input_wait_started(WaitKind why, const WaitKeys& keys)
 {
-    web_input_wait(why == WaitKind::line);
+    // The characters are printable ASCII, the same in UTF-8.
+    web_input_wait(why == WaitKind::line, keys.characters.data(), int(keys.characters.size()), keys.any_key,
+                   keys.function_key, keys.caps_lock);
 }
 
 void WebBackend::set_caret(std::optional<Caret> caret)

@@ -25,7 +25,8 @@ class WebBackend final : public Backend, public Recorder {
     double sound_pending() override;
     void set_caret(std::optional<Caret> caret) override;
     Recorder& recorder() override { return *this; }
-    void input_wait_started(WaitKind why) override; // tells the page which kind of wait began
+    // The page's keypad shows the keys the wait takes.
+    void input_wait_started(WaitKind why, const WaitKeys& keys) override;
 
     void ended(); // the page offers to start the drill again or go back to the list
 
