@@ -45,6 +45,8 @@ struct Frame {
 
 // Writes 640 * 350 * 4 bytes, R G B A in that order, A = 255.
 void page_to_rgba(const Frame& frame, std::uint8_t* rgba);
+// The same bytes without the processor's vector instructions (what other processors run).
+void page_to_rgba_portable(const Frame& frame, std::uint8_t* rgba);
 // Writes 640 * 350 * 3 bytes, R G B.
 void page_to_rgb(const Frame& frame, std::uint8_t* rgb);
 

@@ -3,12 +3,14 @@
 // RGBA for a backend.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "drills/trelvin/circuits.h"
+#include "memcpy_ratio.h"
 #include "services/backends/headless/headless.h"
 #include "services/display.h"
 #include "services/draw_path.h"
@@ -66,15 +68,23 @@ void full_screen_of_text(benchmark::State& state)
     display.open_screen(0, 0);
     std::string line;
     for (int column = 0; column < text_columns; ++column) line += static_cast<char>('!' + (column * 7) % 90);
-    for (auto _ : state) {
+    auto screen_of_text = [&] {
         for (int row = 1; row <= text_rows; ++row) {
             display.set_colour(1 + row % 15);
             display.move_cursor(row, 1);
             display.print_text(line);
         }
         benchmark::DoNotOptimize(display.shown_page().data());
-    }
+    };
+    auto started = std::chrono::steady_clock::now();
+    for (auto _ : state) screen_of_text();
+    double microseconds =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count() /
+        double(state.iterations());
     state.SetItemsProcessed(state.iterations() * text_rows * text_columns);
+    double ratio = times_memcpy(screen_of_text, sizeof(Page));
+    state.SetLabel(memcpy_label(ratio, sizeof(Page)) + "; target at most 30 us   " +
+                   verdict(microseconds <= 30));
 }
 BENCHMARK(full_screen_of_text)->Unit(benchmark::kMicrosecond);
 
@@ -83,12 +93,17 @@ void page_to_rgba_conversion(benchmark::State& state)
     auto page = std::make_unique<Page>();
     for (std::size_t i = 0; i < page->size(); ++i) (*page)[i] = static_cast<std::uint8_t>((i / 7) % 16);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(screen_width) * screen_height * 4);
-    for (auto _ : state) {
+    auto convert = [&] {
         page_to_rgba(Frame{*page, default_palette}, rgba.data());
         benchmark::DoNotOptimize(rgba.data());
+    };
+    for (auto _ : state) {
+        convert();
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(rgba.size()));
+    double ratio = times_memcpy(convert, rgba.size());
+    state.SetLabel(memcpy_label(ratio, rgba.size()) + "; target at most 3 x   " + verdict(ratio <= 3));
 }
 BENCHMARK(page_to_rgba_conversion)->Unit(benchmark::kMicrosecond);
 
