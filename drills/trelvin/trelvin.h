@@ -34,8 +34,8 @@ class Trelvin {
 
     // The drill's state, open so that tests can read the problem in play.
     bool sound_on = true; // F1 flips it; only the jingle and the warble obey it
-    ProblemDeck<10> problem_order{
-        DeckSeeding::each_shuffle}; // one cycle long; its position is problem_position
+    // One cycle long, reseeded each cycle; its position is problem_position.
+    ProblemDeck<10> problem_order{DeckSeeding::each_shuffle};
     std::array<FontLabel, trelvin::label_slots> label_slot{}; // the current problem's labels
     std::array<std::string, 3> question{};                    // the current problem's questions
     std::array<std::string, 3> answer{};                      // and the texts expected for them
