@@ -23,6 +23,7 @@ struct QuestionResult {
     bool right = false;
     std::string answer;   // the last answer as typed, or the keys pressed
     std::string expected; // the expected answer as the drill shows it
+    bool keys = false;    // the answer is keys pressed rather than a line typed
 };
 
 // A graded question as it leaves the drill: stamped with its time and drill, texts in UTF-8.

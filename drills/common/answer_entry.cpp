@@ -66,10 +66,10 @@ void AnswerEntry::play(const AnswerSound& sound)
 }
 
 void AnswerEntry::report(QuestionPlace place, const AnswerResult& result, std::string answer,
-                         std::string expected)
+                         std::string expected, bool keys)
 {
     m_display.report_question({place.problem, place.question, std::min(result.try_number, graded_tries),
-                               result.right, std::move(answer), std::move(expected)});
+                               result.right, std::move(answer), std::move(expected), keys});
 }
 
 AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::string_view expected,
@@ -103,7 +103,7 @@ AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::strin
         answer = entry;
         if (answer == expected) {
             play(m_settings.right_try_sound);
-            report(place, {true, try_number}, answer, std::string(expected));
+            report(place, {true, try_number}, answer, std::string(expected), false);
             return {true, try_number};
         }
         show_wrong_try(try_number, question_row);
@@ -113,7 +113,7 @@ AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::strin
     m_display.move_cursor(entry_row, entry_column + 1);
     m_display.set_colour(m_settings.answer_attribute);
     m_display.print_text(expected, LineEnd::line_end);
-    report(place, {false, try_number}, answer, std::string(expected));
+    report(place, {false, try_number}, answer, std::string(expected), false);
     return {false, try_number};
 }
 
@@ -148,7 +148,7 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
         }
         bool one_for_four = (value == 1 && required_equation == 4) || (value == 4 && required_equation == 1);
         if (value == required_equation || one_for_four) {
-            report(place, {true, try_number}, std::string(1, key), expected);
+            report(place, {true, try_number}, std::string(1, key), expected, true);
             return {true, try_number};
         }
         show_wrong_try(try_number, entry_row);
@@ -158,7 +158,7 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
     m_display.set_colour(m_settings.answer_attribute);
     m_display.print_number(required_equation);
     m_display.print_text("   ");
-    report(place, {false, try_number}, std::string(1, key), expected);
+    report(place, {false, try_number}, std::string(1, key), expected, true);
     return {false, try_number};
 }
 

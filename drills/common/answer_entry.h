@@ -72,7 +72,8 @@ class AnswerEntry {
 
   private:
     void play(const AnswerSound& sound);
-    void report(QuestionPlace place, const AnswerResult& result, std::string answer, std::string expected);
+    void report(QuestionPlace place, const AnswerResult& result, std::string answer, std::string expected,
+                bool keys);
     void show_wrong_try(int try_number, int row);
 
     Display& m_display;

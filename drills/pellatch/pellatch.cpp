@@ -185,7 +185,7 @@ bool Pellatch::check_colour_answer()
     const bool right = keys[0] == band_1 - 1 && keys[1] == band_2 - 1 && keys[2] == E - 2;
     const std::string expected =
         std::to_string(band_1 - 1) + std::to_string(band_2 - 1) + std::to_string(E - 2);
-    m_display.report_question({2, R, 1, right, answer, expected});
+    m_display.report_question({2, R, 1, right, answer, expected, true});
     return right;
 }
 

@@ -1,12 +1,25 @@
-// Runs one drill in the page and hands its end to the page.
+// Runs one drill in the page and hands its results and its end to the page.
 #include "services/backends/web/web.h"
 
 #include <emscripten.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "services/backends/web/web_backend.h"
+#include "services/results.h"
+
+// The page's results.js keeps the results for the end line and reports them to a learning
+// platform; each call below is one step of it.
+EM_JS(void, web_results_start, (const char* drill, const char* header),
+      { Module.drillResults.start(UTF8ToString(drill), UTF8ToString(header)); });
+EM_JS(void, web_result,
+      (const char* row, int problem, int question, int right, const char* answer, int single_key), {
+          Module.drillResults.record(UTF8ToString(row), problem, question, Boolean(right),
+                                     UTF8ToString(answer), Boolean(single_key));
+      });
+EM_JS(void, web_results_end, (const char* summary), { Module.drillResults.end(UTF8ToString(summary)); });
 
 namespace drills {
 
@@ -26,13 +39,26 @@ DrillOptions page_options(std::string_view drill_name)
 } // namespace
 
 // Nothing in the page ends a drill from outside (closing the tab just stops it), and the
-// browser build catches no exceptions: a drill runs until it returns.
+// browser build catches no exceptions: a drill runs until it returns. A page left before then
+// reports its session to a learning platform from results.js.
 int run_on_web(std::string_view drill_name, void (*drill)(Display& display, const DrillOptions& options))
 {
-    DrillOptions options = page_options(drill_name);
+    std::string name(drill_name);
+    DrillOptions options = page_options(name);
+    ResultsLog results(name, [] { return local_time_text(std::time(nullptr)); });
+    results.on_record([](const ResultRecord& record) {
+        const QuestionResult& result = record.result;
+        web_result(results_csv_row(record).c_str(), result.problem, result.question, result.right,
+                   result.answer.c_str(), result.keys && result.answer.size() == 1);
+    });
+    web_results_start(name.c_str(), results_csv_header().c_str());
+
     WebBackend backend;
     Display display(backend);
+    display.add_recorder(results);
     drill(display, options);
+    display.report_session_end(results.end_session(SessionEnding::own_way_out));
+    web_results_end(results.summary().c_str());
     // The services present only before they wait; the drill's last screen comes after its last wait.
     backend.present(display.shown_frame());
     backend.set_caret(std::nullopt);
