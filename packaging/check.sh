@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks a built package the way a lab's machines will meet it: lintian finds no errors, the
-# menu entries and metainfo validate, and a drill started from its installed path opens its
+# menu entries and metainfo validate (each entry in the Education menu alone, with the window
+# class of its program), and a drill started from its installed path opens its
 # window and ends with status 0 when the window is closed. As root in CI the package is
 # installed for real with apt and then purged, and nothing of it may be left; elsewhere it
 # is unpacked into a throwaway root.
@@ -58,8 +59,20 @@ entries=($(own_files applications desktop))
 metainfo=($(own_files metainfo xml))
 [ ${#entries[@]} -gt 0 ] || failures+=("no menu entries")
 
+# The menu's main categories: an entry names one, Education, so that a menu lists it once.
+main_categories=" AudioVideo Audio Video Development Education Game Graphics Network Office Science Settings System Utility "
 for entry in "${entries[@]}"; do
-    desktop-file-validate --no-hints "$entry" || failures+=("$(basename "$entry") does not validate")
+    name=$(basename "$entry")
+    desktop-file-validate --no-hints "$entry" || failures+=("$name does not validate")
+    categories=$(sed -n 's/^Categories=//p' "$entry")
+    main=""
+    for category in ${categories//;/ }; do
+        [[ $main_categories == *" $category "* ]] && main+="$category "
+    done
+    [ "$main" = "Education " ] || failures+=("$name: main categories ${main:-none}, not Education alone")
+    [[ ";$categories" == *";Electronics;"* ]] || failures+=("$name: Electronics is not among its categories ($categories)")
+    [ "$(sed -n 's/^StartupWMClass=//p' "$entry")" = "$(sed -n 's/^Exec=//p' "$entry")" ] ||
+        failures+=("$name: StartupWMClass is not the program's name, its window's class")
 done
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net --pedantic "${metainfo[@]}" >/dev/null ||

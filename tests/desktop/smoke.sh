@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of the desktop backend with the real colour-code drill in a private X desktop:
-# the title panel and the menu in their colours at their places, full screen and a window
+# the title panel and the menu in their colours at their places, the window's title and
+# class, full screen and a window
 # with Alt+Enter, the 4:3 box at any window size, the mouse pointer hidden full screen and
 # shown in a window, "3" ends the program with status 0, the
 # caret blinking in a line input only (and never in the replay tool's picture), closing the
@@ -168,6 +169,10 @@ window=$(drill_window pellatch)
 wait_for_menu "$window" "$shot"
 [ "$(window_size "$window")" = "$full_size" ] || failures+=("full screen at start: window is $(window_size "$window"), screen $full_size")
 report "full screen at start with the title panel and the menu in their colours"
+# The title a person reads, the class a taskbar matches to the menu entry (StartupWMClass).
+check "window title" '_NET_WM_NAME(UTF8_STRING) = "Resistor colour code"' "$(timeout 5 xprop -id "$window" _NET_WM_NAME)"
+check "window class" 'WM_CLASS(STRING) = "pellatch", "pellatch"' "$(timeout 5 xprop -id "$window" WM_CLASS)"
+report "the window titled with the drill's menu name, its class the program's name"
 
 # pointer_pixels X Y: the visible pixels of the pointer's image with the pointer at (X, Y).
 pointer_pixels() {

@@ -80,11 +80,12 @@ start_drill() {
     drill_pid=$!
 }
 
-# drill_window NAME: prints the id of the drill's window, waiting up to 10 s for it.
+# drill_window NAME: prints the id of the window of drill NAME (the program's name, which is
+# its window's class), waiting up to 10 s for it.
 drill_window() {
     local id
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] || x_fail "no window named $1 appeared within 10 s; the drill said: $(tail -n 3 "$x_dir/drill.err")"
+    id=$(timeout 10 xdotool search --sync --onlyvisible --class "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] || x_fail "no window of class $1 appeared within 10 s; the drill said: $(tail -n 3 "$x_dir/drill.err")"
     echo "$id"
 }
 

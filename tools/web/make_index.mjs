@@ -1,6 +1,6 @@
 // The index of the web drills: for each drill in SITE/drills.txt, a picture of its first
-// screen (made by the replay tool) and a line on what it drills (from drills/catalogue.tsv),
-// linked to its page. The pictures are inlined, so the index, like the drill pages, is one
+// screen (made by the replay tool), its menu name, its program name and a line on what it
+// drills (from drills/catalogue.tsv), linked to its page. The pictures are inlined, so the index, like the drill pages, is one
 // file.
 //   node make_index.mjs SITE REPLAY_TOOL
 import { execFileSync } from 'node:child_process';
@@ -8,13 +8,14 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-// What each drill drills, in one line: the third field of its row in the drills' catalogue.
-const descriptions = Object.fromEntries(
+// Each drill's menu name and what it drills in one line: the second and third fields of its
+// row in the drills' catalogue.
+const catalogue = Object.fromEntries(
     readFileSync(new URL('../../drills/catalogue.tsv', import.meta.url), 'utf8')
         .split('\n')
         .filter((line) => /^[a-z]/.test(line))
         .map((line) => line.split('\t'))
-        .map(([drill, , about]) => [drill, `${about}.`]),
+        .map(([drill, menuName, about]) => [drill, { menuName, about: `${about}.` }]),
 );
 
 const [site, replayTool] = process.argv.slice(2);
@@ -30,9 +31,10 @@ const cards = drills.map((drill, i) => {
     const png = join(scratch, `${drill}.png`);
     execFileSync(replayTool, [drill, '--png', png], { stdio: ['ignore', 'ignore', 'inherit'] });
     const picture = readFileSync(png).toString('base64');
-    const description = descriptions[drill] ?? '';
+    const { menuName = drill, about = '' } = catalogue[drill] ?? {};
     return `<a class="drill" href="${drill}.html"><img src="data:image/png;base64,${picture}" width="640" height="350" alt="">` +
-           `<span class="name">${i + 1}. ${escape(drill)}</span><span class="about">${escape(description)}</span></a>`;
+           `<span class="name">${i + 1}. ${escape(menuName)} <span class="program">${escape(drill)}</span></span>` +
+           `<span class="about">${escape(about)}</span></a>`;
 });
 rmSync(scratch, { recursive: true, force: true });
 
@@ -53,6 +55,7 @@ writeFileSync(join(site, 'index.html'), `<!doctype html>
   a.drill:hover, a.drill:focus { border-color: #5f5; outline: none; }
   img { width: 100%; height: auto; aspect-ratio: 4 / 3; }
   .name { margin-top: 0.5em; color: #fff; font-weight: bold; font-size: 1.2em; }
+  .program { color: #999; font-weight: normal; font-size: 0.8em; }
 </style>
 </head>
 <body>

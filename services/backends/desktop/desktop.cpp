@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drills/catalogue.h"
 #include "services/backends/desktop/desktop_backend.h"
 #include "services/results_file.h"
 
@@ -43,7 +44,9 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
 
     int status = 0;
     try {
-        DesktopBackend backend(name);
+        // The window is titled with the name a person knows the drill by.
+        const CatalogueEntry* entry = catalogue_entry(name);
+        DesktopBackend backend(name, entry ? std::string(entry->menu_name) : name);
         Display display(backend);
         display.add_recorder(results);
         SessionEnding ending = SessionEnding::own_way_out;

@@ -1,5 +1,5 @@
-// Runs a drill on the desktop: a full-screen window titled with the drill's name, the keyboard
-// and the speaker. A drill's main is one call to run_on_desktop.
+// Runs a drill on the desktop: a full-screen window titled with the drill's menu name, the
+// keyboard and the speaker. A drill's main is one call to run_on_desktop.
 #pragma once
 
 #include <string_view>

@@ -134,8 +134,8 @@ SDL_Rect picture_box(int width, int height)
     return box;
 }
 
-DesktopBackend::DesktopBackend(const std::string& title)
-    : m_picture(std::size_t(screen_width) * screen_height), m_speaker(title)
+DesktopBackend::DesktopBackend(const std::string& program_name, const std::string& title)
+    : m_picture(std::size_t(screen_width) * screen_height), m_speaker(program_name)
 {
     // The window's own surface on the plain X11 framebuffer: one thread and a few megabytes,
     // where OpenGL under a software GL costs some 100 MB. SDL's environment variables still win.

@@ -27,7 +27,9 @@ struct WindowError : std::runtime_error {
 
 class DesktopBackend final : public Backend {
   public:
-    explicit DesktopBackend(const std::string& title); // throws WindowError
+    // The program's name goes in its messages; the window's class is the program's name too
+    // (SDL takes it from the executable), so a taskbar finds the menu entry. Throws WindowError.
+    DesktopBackend(const std::string& program_name, const std::string& title);
     ~DesktopBackend() override;
     DesktopBackend(const DesktopBackend&) = delete;
     DesktopBackend& operator=(const DesktopBackend&) = delete;
