@@ -26,6 +26,7 @@ void Display::open_screen(int drawn_page, int shown_page)
 {
     m_pages[0].fill(0);
     m_pages[1].fill(0);
+    m_page_text[0] = m_page_text[1] = blank_page_text;
     m_drawn = drawn_page & 1;
     m_shown = shown_page & 1;
     m_palette = default_palette;
@@ -44,12 +45,14 @@ void Display::set_pages(int drawn_page, int shown_page)
 void Display::copy_page(int from, int to)
 {
     m_pages[to & 1] = m_pages[from & 1];
+    m_page_text[to & 1] = m_page_text[from & 1];
     changed(to & 1);
 }
 
 void Display::clear_screen()
 {
     drawn().fill(0);
+    m_page_text[m_drawn] = blank_page_text;
     m_text.home();
     m_path.x = screen_width / 2;
     m_path.y = screen_height / 2;
@@ -93,7 +96,7 @@ void Display::print_text(std::string_view text, LineEnd end)
         if (byte == 7)
             beep();
         else {
-            m_text.put_character(drawn(), static_cast<std::uint8_t>(byte));
+            m_text.put_character(drawn(), m_page_text[m_drawn], static_cast<std::uint8_t>(byte));
             changed(m_drawn);
         }
     }
@@ -263,7 +266,7 @@ std::string Display::read_line(std::string_view prompt, int last_column, WaitKey
     for (;;) {
         m_backend.set_caret(Caret{entry.row(), entry.caret_column(), m_text.attribute()});
         char key = next_key(WaitKind::line); // first: an F1 handler in the wait may switch pages
-        switch (entry.take(key, drawn())) {
+        switch (entry.take(key, drawn(), m_page_text[m_drawn])) {
         case LineEditor::Result::ended: return entry.text();
         case LineEditor::Result::echoed: changed(m_drawn); break;
         case LineEditor::Result::refused: beep(); break;

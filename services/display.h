@@ -93,6 +93,11 @@ class Display {
     const Page& page(int number) const { return m_pages[number & 1]; }
     const Palette& palette() const { return m_palette; }
     Frame shown_frame() const { return {m_pages[m_shown], m_palette}; }
+    // The 25 rows of text the shown page holds, as printed (a screen reader's text).
+    std::vector<std::string> shown_text() const
+    {
+        return drills::shown_text(m_pages[m_shown], m_page_text[m_shown]);
+    }
     bool caps_lock() const { return m_caps_lock; }
     const TuneState& tune_state() const { return m_tune; }
     int graphics_x() const { return m_path.x; }
@@ -113,6 +118,7 @@ class Display {
     Backend& m_backend;
     std::vector<Recorder*> m_recorders;
     Page m_pages[2]{};
+    PageText m_page_text[2] = {blank_page_text, blank_page_text}; // what the text grid printed on each page
     int m_drawn = 0;
     int m_shown = 0;
     Palette m_palette = default_palette;

@@ -19,7 +19,7 @@ int LineEditor::caret_column() const
     return std::min(next_column(), std::max(m_end_column, m_first_column));
 }
 
-LineEditor::Result LineEditor::take(char key, Page& page)
+LineEditor::Result LineEditor::take(char key, Page& page, PageText& text)
 {
     unsigned char code = static_cast<unsigned char>(key);
     if (key == '\r') {
@@ -31,14 +31,14 @@ LineEditor::Result LineEditor::take(char key, Page& page)
         if (m_text.empty()) return Result::ignored;
         m_text.pop_back();
         m_grid.move_cursor(m_row, next_column());
-        m_grid.put_character(page, ' ');
+        m_grid.put_character(page, text, ' ');
         m_grid.move_cursor(m_row, next_column());
         return Result::echoed;
     }
     if (code < 32 || code == 127) return Result::ignored;
     if (next_column() > m_end_column) return Result::refused;
     m_grid.move_cursor(m_row, next_column());
-    m_grid.put_character(page, code);
+    m_grid.put_character(page, text, code);
     m_text += key;
     return Result::echoed;
 }

@@ -19,9 +19,10 @@ class LineEditor {
     LineEditor(TextGrid& grid, int last_column);
 
     enum class Result { ignored, echoed, refused, ended };
-    // Takes one key ('\r' Enter, '\b' Backspace), echoing into page in the grid's attribute.
+    // Takes one key ('\r' Enter, '\b' Backspace), echoing into page (and its text) in the
+    // grid's attribute.
     // An echo puts the cursor after the entry's text; the end puts it on the next row.
-    Result take(char key, Page& page);
+    Result take(char key, Page& page, PageText& text);
 
     int row() const { return m_row; }
     int caret_column() const; // where the next character goes; the entry's last cell once it is full

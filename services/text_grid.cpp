@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "services/cp437.h"
 #include "services/font.h"
 
 namespace drills {
@@ -50,9 +51,10 @@ void TextGrid::new_line()
     if (m_row < text_rows) ++m_row;
 }
 
-void TextGrid::put_character(Page& page, std::uint8_t code)
+void TextGrid::put_character(Page& page, PageText& text, std::uint8_t code)
 {
     if (m_column > text_columns) new_line();
+    text[std::size_t((m_row - 1) * text_columns + m_column - 1)] = code;
     const auto& glyph = text_font[code];
     std::uint64_t colour = std::uint64_t(m_attribute) * 0x0101010101010101u;
     std::uint8_t* pixel =
@@ -62,6 +64,49 @@ void TextGrid::put_character(Page& page, std::uint8_t code)
         std::memcpy(pixel, &eight, sizeof eight);
     }
     ++m_column;
+}
+
+namespace {
+
+// Whether the cell holds code's glyph as put_character paints it, in one attribute other than 0.
+bool shows_glyph(const Page& page, int row, int column, std::uint8_t code)
+{
+    const auto& glyph = text_font[code];
+    int left = (column - 1) * cell_width;
+    int top = (row - 1) * cell_height;
+    int ink = -1;
+    for (int y = 0; y < cell_height; ++y)
+        for (int x = 0; x < cell_width; ++x) {
+            int attribute = page[pixel_index(left + x, top + y)];
+            if (!(glyph[y] & (0x80 >> x))) {
+                if (attribute != 0) return false;
+            } else if (ink < 0) {
+                ink = attribute;
+            } else if (attribute != ink) {
+                return false;
+            }
+        }
+    return ink > 0;
+}
+
+} // namespace
+
+std::vector<std::string> shown_text(const Page& page, const PageText& text)
+{
+    std::vector<std::string> rows;
+    for (int row = 1; row <= text_rows; ++row) {
+        std::string line;
+        std::size_t kept = 0;
+        for (int column = 1; column <= text_columns; ++column) {
+            std::uint8_t code = text[std::size_t((row - 1) * text_columns + column - 1)];
+            bool shown = code != ' ' && shows_glyph(page, row, column, code);
+            line += shown ? utf8_of(cp437_unicode[code]) : " ";
+            if (shown) kept = line.size();
+        }
+        line.resize(kept);
+        rows.push_back(std::move(line));
+    }
+    return rows;
 }
 
 } // namespace drills

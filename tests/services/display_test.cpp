@@ -8,6 +8,7 @@
 
 #include "services/backends/headless/headless.h"
 #include "services/backends/headless/screen_text.h"
+#include "services/cp437.h"
 #include "services/display.h"
 
 using namespace drills;
@@ -107,6 +108,37 @@ TEST(DisplayText, NumbersGetTheirBlanks)
     EXPECT_EQ(rig.text(1, 1, 13), "R = 9100000 |");
     EXPECT_EQ(rig.text(1, 14, 4), "-.5 ");
     EXPECT_EQ(rig.display.cursor_row(), 2);
+}
+
+// The text the shown page holds, as the text grid printed it: an echo and its Backspace, a
+// box drawn over part of a row, text in the background colour, a cleared or copied page.
+TEST(DisplayText, ShownTextIsWhatThePrintingLeftVisible)
+{
+    Rig rig("12{Backspace}3{Enter}");
+    rig.display.move_cursor(2, 5);
+    rig.display.print_text(pc_text("R = 47 Ω"));
+    rig.display.move_cursor(3, 1);
+    rig.display.print_text("HIDDEN BY A BOX");
+    rig.display.draw_line(0, 28, 6 * 8 - 1, 41, 2, LineShape::filled_box); // columns 1-6 of row 3
+    rig.display.set_colour(0);
+    rig.display.move_cursor(4, 1);
+    rig.display.print_text("INVISIBLE");
+    rig.display.set_colour(14);
+    rig.display.move_cursor(25, 70);
+    EXPECT_EQ(rig.display.read_line("?"), "13");
+    std::vector<std::string> rows = rig.display.shown_text();
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[1], "    R = 47 Ω");
+    EXPECT_EQ(rows[2], "       BY A BOX");
+    EXPECT_EQ(rows[3], "");
+    EXPECT_EQ(rows[24], std::string(69, ' ') + "?13");
+
+    rig.display.set_pages(1, 0);
+    rig.display.copy_page(0, 1);
+    rig.display.clear_screen();
+    EXPECT_EQ(rig.display.shown_text()[1], "    R = 47 Ω"); // page 1 cleared, page 0 shown
+    rig.display.set_pages(0, 1);
+    EXPECT_EQ(rig.display.shown_text(), std::vector<std::string>(25));
 }
 
 TEST(DisplayLine, EditingWithBackspace)

@@ -48,6 +48,7 @@ TEST(TextGridGlyphs, EveryGlyphInEveryAttributeOverEveryAttribute)
 {
     auto page = std::make_unique<Page>();
     TextGrid grid;
+    PageText text = blank_page_text;
     for (int under = 0; under < 16; ++under) {
         page->fill(std::uint8_t(under));
         for (int attribute = 0; attribute < 16; ++attribute) {
@@ -57,7 +58,8 @@ TEST(TextGridGlyphs, EveryGlyphInEveryAttributeOverEveryAttribute)
                 int cell = (attribute * 256 + code) % (text_rows * text_columns);
                 int row = cell / text_columns + 1, column = cell % text_columns + 1;
                 grid.move_cursor(row, column);
-                grid.put_character(*page, std::uint8_t(code));
+                grid.put_character(*page, text, std::uint8_t(code));
+                ASSERT_EQ(text[std::size_t(cell)], code);
                 for (int y = 0; y < cell_height; ++y)
                     for (int x = 0; x < cell_width; ++x) {
                         bool set = (text_font[std::size_t(code)][std::size_t(y)] & (0x80 >> x)) != 0;

@@ -226,3 +226,33 @@ describe('the page controls', () => {
         await page.close();
     });
 });
+
+describe('screen readers', () => {
+    // The first key of each drill and the question of its first problem, as the screen shows it.
+    const questions = {
+        trelvin: [' ', 'FIND RT IN KΩ'],
+        quastor: [' ', 'WHAT DC VOLTAGE SHOULD BE CONSIDERED DANGEROUS ?\nE = I x R = .0005 x R\nTYPE IN VALUE OF R IN OHMS, PRESS ENTER'],
+        bramlin: [' ', 'WHAT IS THE VALUE OF I2 IN AMPERES ?'],
+        vodrick: [' ', 'PROBLEM: FIND VALUE OF R3 --- REQUIRES  2  EQUATIONS\nENTER NUMBER OF 1st EQUATION'],
+        halvane: [' ', 'TYPE IN YOUR READING TO 1 DECIMAL PLACE(S), PRESS ENTER'],
+        pellatch: ['1', 'TYPE IN RESISTANCE VALUE IN OHMS, PRESS ENTER'],
+    };
+    for (const drill of drills.filter((name) => questions[name])) {
+        test(`${drill}'s #screen-text holds the first question once it is asked`, async () => {
+            const [key, question] = questions[drill];
+            const page = await touchPage(drill, 'phone');
+            const region = page.locator('#screen-text');
+            assert.equal(await region.getAttribute('aria-live'), 'polite');
+            const before = await region.textContent();
+            assert.ok(before.length > 0 && !before.includes(question), `before: ${before}`);
+            await page.locator(`#keys button[data-key=${JSON.stringify(key)}]`).tap();
+            await settle(page);
+            const text = await region.textContent();
+            assert.ok(text.endsWith(question), `#screen-text holds ${JSON.stringify(text)}`);
+            assert.ok(!text.split('\n').some((row) => row === '' || row !== row.trim()), 'non-blank rows, trimmed');
+            const box = await region.boundingBox();
+            assert.ok(box.width <= 1 && box.height <= 1, 'not shown on the screen');
+            await page.close();
+        });
+    }
+});

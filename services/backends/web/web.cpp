@@ -21,9 +21,32 @@ EM_JS(void, web_result,
       });
 EM_JS(void, web_results_end, (const char* summary), { Module.drillResults.end(UTF8ToString(summary)); });
 
+EM_JS(void, web_show_text, (const char* text), { Module.drillPage.showText(UTF8ToString(text)); });
+
 namespace drills {
 
 namespace {
+
+// At each wait for a key or a line, the screen's text rows go to the page's #screen-text (for
+// screen readers): the rows that hold text, in reading order.
+class ScreenReaderText final : public Recorder {
+  public:
+    explicit ScreenReaderText(const Display& display) : m_display(display) {}
+    void input_wait_started(WaitKind, const WaitKeys&) override
+    {
+        std::string text;
+        for (const std::string& row : m_display.shown_text()) {
+            std::size_t first = row.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            if (!text.empty()) text += '\n';
+            text += row.substr(first);
+        }
+        web_show_text(text.c_str());
+    }
+
+  private:
+    const Display& m_display;
+};
 
 DrillOptions page_options(std::string_view drill_name)
 {
@@ -56,6 +79,8 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     WebBackend backend;
     Display display(backend);
     display.add_recorder(results);
+    ScreenReaderText screen_text(display);
+    display.add_recorder(screen_text);
     drill(display, options);
     display.report_session_end(results.end_session(SessionEnding::own_way_out));
     web_results_end(results.summary().c_str());
