@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,33 @@ TEST_F(ResultsFiles, TheReplayToolWritesTheRecordsAndLogsThem)
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.output.find('\n'), refused.output.size() - 1) << refused.output;
     EXPECT_NE(refused.output.find("cannot write results to " + folder.string()), std::string::npos);
+}
+
+TEST_F(ResultsFiles, TwoDrillsAppendingToOneFileNeverShareALine)
+{
+    fs::path csv = folder / "both.csv";
+    std::string pellatch = "1", halvane = "x"; // 300 questions each, every one missed
+    for (int i = 0; i < 300; ++i) {
+        pellatch += "1{Enter}1";
+        halvane += "9999{Enter}1";
+    }
+    std::string replay = std::string(DRILL_REPLAY);
+    Command both =
+        run_command("(" + replay + " pellatch --keys '" + pellatch + "' --results " + csv.string() + " & " +
+                    replay + " halvane --keys '" + halvane + "' --results " + csv.string() + " & wait)");
+    ASSERT_EQ(both.status, 0) << both.output;
+    std::vector<std::string> rows = csv_rows(csv);
+    ASSERT_EQ(rows.size(), 601u);
+    EXPECT_EQ(rows[0].rfind("time\t", 0), 0u);
+    int pellatch_rows = 0, halvane_rows = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::string_view row = rows[i];
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 7) << row;
+        pellatch_rows += row.find("\tpellatch\t") != std::string::npos;
+        halvane_rows += row.find("\thalvane\t") != std::string::npos;
+    }
+    EXPECT_EQ(pellatch_rows, 300);
+    EXPECT_EQ(halvane_rows, 300);
 }
 
 #ifdef DESKTOP_DRILL
