@@ -20,7 +20,7 @@ ResultsFile::ResultsFile(std::string path) : m_path(std::move(path))
         ::close(m_fd);
         throw ResultsFileError("cannot write results to " + m_path + ": not a regular file");
     }
-    if (!write_locked("", true)) {
+    if (!write_locked("")) {
         std::string why = m_error;
         ::close(m_fd);
         throw ResultsFileError(why);
@@ -34,17 +34,19 @@ ResultsFile::~ResultsFile()
 
 void ResultsFile::append(const ResultRecord& record)
 {
-    write_locked(results_csv_row(record), true);
+    write_locked(results_csv_row(record));
 }
 
-// The lock makes "empty, so the header first" one step for drills that start together.
-bool ResultsFile::write_locked(const std::string& text, bool header_if_empty)
+// The lock makes "empty, so the header first" one step for drills that start together, and
+// lets a failed write (a full disk) be cut back off, so that the file keeps whole rows.
+bool ResultsFile::write_locked(const std::string& text)
 {
     if (!m_error.empty()) return false;
     while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {}
     std::string out;
     struct stat status {};
-    if (header_if_empty && ::fstat(m_fd, &status) == 0 && status.st_size == 0) out = results_csv_header();
+    const bool sized = ::fstat(m_fd, &status) == 0;
+    if (sized && status.st_size == 0) out = results_csv_header();
     out += text;
     std::size_t written = 0;
     while (written < out.size()) {
@@ -52,6 +54,10 @@ bool ResultsFile::write_locked(const std::string& text, bool header_if_empty)
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
             m_error = "cannot write results to " + m_path + ": " + std::strerror(count < 0 ? errno : ENOSPC);
+            if (written > 0 && sized) {
+                int cut = ::ftruncate(m_fd, status.st_size); // best effort: the error above is the news
+                (void)cut;
+            }
             break;
         }
         written += std::size_t(count);

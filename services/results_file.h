@@ -31,7 +31,7 @@ class ResultsFile {
     const std::string& error() const { return m_error; }
 
   private:
-    bool write_locked(const std::string& text, bool header_if_empty);
+    bool write_locked(const std::string& text); // after the header, if the file is empty
 
     std::string m_path;
     int m_fd = -1;

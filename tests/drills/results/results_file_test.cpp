@@ -179,6 +179,20 @@ TEST_F(ResultsFiles, TheReplayToolWritesTheRecordsAndLogsThem)
         run_command(std::string(DRILL_REPLAY) + " pellatch --keys 1 --events " + events.string()).status, 0);
     EXPECT_NE(read_file(events).find("\"ending\":\"stopped\""), std::string::npos);
 
+    // A write that fails (the file size limit here, a full disk in life): one line, status 1,
+    // and the file keeps whole rows.
+    std::string many = "1";
+    for (int i = 0; i < 100; ++i) many += "1{Enter}1";
+    fs::path limited = folder / "limited.csv";
+    Command full = run_command("sh -c \"trap '' XFSZ; ulimit -f 1; exec " + std::string(DRILL_REPLAY) +
+                               " pellatch --keys '" + many + "' --results " + limited.string() + "\"");
+    EXPECT_EQ(full.status, 1) << full.output;
+    EXPECT_NE(full.output.find("cannot write results to " + limited.string() + ": File too large"),
+              std::string::npos)
+        << full.output;
+    std::string kept = read_file(limited);
+    EXPECT_TRUE(kept.size() > 100 && kept.ends_with(" \xCE\xA9\r\n")) << kept;
+
     // An unwritable results file: one line and status 2, and no run.
     Command refused =
         run_command(std::string(DRILL_REPLAY) + " pellatch --keys 3 --results " + folder.string());
