@@ -1,19 +1,48 @@
 // Web benchmark, in headless chromium: each drill page's size gzipped, its load to the first
-// presented frame, the script callbacks that fire while it waits for a key or a line, and the
-// time from a key to the presented change, each against its target.
+// presented frame (and how much longer it takes than an empty page's script, stage by stage),
+// the script callbacks that fire while it waits for a key or a line, and the time from a key
+// to the presented change, each against its target.
 //   node bench/web.mjs        (after ./drill web; ./drill bench runs it)
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launchBrowser, openPage, pageUrl, pressKeys, settle, site, siteDrills } from '../tests/web/browser.mjs';
+import { launchBrowser, pageUrl, pressKeys, settle, site, siteDrills } from '../tests/web/browser.mjs';
 
 const loads = 7;
 const idleSeconds = 3;
 const drills = siteDrills();
 const verdict = (value, target) => (value < target ? 'ok' : 'MISSED');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+
+// Marks the stages of a page's start on window.startStages (ms from navigation): its script
+// begins (Module is set), the page is parsed (its script has run), the program is unpacked (its
+// compile called), compiled, instantiated, and the runtime starts the drill.
+const markStages = () => {
+    const stages = (window.startStages = {});
+    const mark = (name) => (stages[name] ??= performance.now());
+    document.addEventListener('DOMContentLoaded', () => mark('parsed'));
+    let module;
+    Object.defineProperty(window, 'Module', {
+        configurable: true,
+        get: () => module,
+        set: (value) => {
+            mark('script');
+            if (value && !value.onRuntimeInitialized) value.onRuntimeInitialized = () => mark('running');
+            module = value;
+        },
+    });
+    for (const [name, done] of [['compile', 'compiled'], ['instantiate', 'instantiated']]) {
+        const original = WebAssembly[name];
+        WebAssembly[name] = (...values) => {
+            if (name === 'compile') mark('unpacked');
+            const result = original.apply(WebAssembly, values);
+            result.then(() => mark(done), () => {});
+            return result;
+        };
+    }
+};
 
 // Counts the timer and animation-frame callbacks the page's own script gets.
 const countCallbacks = () => {
@@ -53,16 +82,30 @@ for (const drill of drills) {
     const bytes = readFileSync(join(site, `${drill}.html`));
     const gzipped = gzipSync(bytes, { level: 9 }).length;
     const times = [];
+    const stages = [];
     for (let i = 0; i < loads; i++) {
-        const page = await openPage(browser, pageUrl(`${drill}.html`));
-        times.push(await page.evaluate(() => window.drillStatus.firstPresent));
-        await page.close();
+        const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+        await context.addInitScript(markStages);
+        const page = await context.newPage();
+        await page.goto(pageUrl(`${drill}.html`));
+        await settle(page);
+        const { first, marks } = await page.evaluate(() => ({ first: window.drillStatus.firstPresent,
+                                                                   marks: window.startStages }));
+        times.push(first);
+        stages.push({ ...marks, presented: first });
+        await context.close();
     }
     console.log(`  ${drill}`);
     print(`    size:         ${(gzipped / 1024).toFixed(1).padStart(6)} KB gzipped (${(bytes.length / 1024).toFixed(0)} KB); ` +
           'target under 100 KB', gzipped, 100 * 1024);
     print(`    first frame:  ${median(times).toFixed(1).padStart(6)} ms from navigation, median of ${loads} loads ` +
           `(${Math.min(...times).toFixed(1)}-${Math.max(...times).toFixed(1)} ms); target under 60 ms`, median(times), 60);
+    // Where the time goes: each stage's median in ms after the page's script began.
+    const steps = ['parsed', 'unpacked', 'compiled', 'instantiated', 'running', 'presented'];
+    const after = (step) => median(stages.map((marks) => marks[step] - marks.script));
+    const split = steps.map((step) => `${step} +${after(step).toFixed(1)}`).join(', ');
+    console.log(`    its own start: ${(median(times) - median(emptyTimes)).toFixed(1).padStart(6)} ms more than an empty ` +
+                `page's script; its script at ${median(stages.map((marks) => marks.script)).toFixed(1)} ms, then ${split}`);
 }
 
 // Idle and key latency on the colour-code drill where there is one: a key wait, then a line.

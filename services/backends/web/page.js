@@ -20,7 +20,9 @@ Module.drillPage = (() => {
             bytes = new Uint8Array(text.length);
             for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
         }
-        const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+        // A Response's own body, not a Blob's stream: a Blob is read through the browser's
+        // process, and the drill's first frame waits some milliseconds longer for it.
+        const unpacked = new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
         return new Response(unpacked).arrayBuffer().then((wasm) => WebAssembly.compile(wasm));
     }
 
