@@ -1,6 +1,7 @@
 // The colour-code drill's flow: start-up, menu, the two problem modes, the continue prompt.
 #include "drills/pellatch/pellatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "drills/pellatch/bank.h"
 #include "drills/pellatch/drawing.h"
 #include "services/display.h"
+#include "services/drill_options.h"
 #include "services/number_text.h"
 #include "services/results.h"
 
@@ -20,9 +22,9 @@ namespace {
 constexpr bool sound_always_on = true; // the drill has no sound switch
 } // namespace
 
-void run_pellatch(Display& display, const DrillOptions&)
+void run_pellatch(Display& display, const DrillOptions& options)
 {
-    Pellatch(display).run();
+    Pellatch(display, options.band_names).run();
 }
 
 void Pellatch::run()
@@ -114,6 +116,7 @@ bool Pellatch::run_problem()
         m_display.move_cursor(11, 11);
         m_display.print_text(mode_1_prompt);
         draw_resistor(m_display, 225, 180, body_attribute, band_1, band_2, E - 1);
+        print_band_names(mode_1_names_row, resistor_names_column, {band_1 - 1, band_2 - 1, E - 2});
         if (check_resistance_answer()) {
             happy_tune(m_display, sound_always_on);
         } else {
@@ -144,6 +147,8 @@ bool Pellatch::run_problem()
         m_display.set_colour(text_attribute);
         m_display.print_text(verdict, LineEnd::line_end);
         draw_resistor(m_display, 225, 200, body_attribute, band_1, band_2, E - 1);
+        print_band_names(typed_names_row, typed_names_column, m_typed_code);
+        print_band_names(mode_2_names_row, resistor_names_column, {band_1 - 1, band_2 - 1, E - 2});
         return true;
     }
     m_display.clear_screen();
@@ -174,7 +179,7 @@ bool Pellatch::check_resistance_answer()
 
 bool Pellatch::check_colour_answer()
 {
-    int keys[3];
+    std::array<int, 3>& keys = m_typed_code;
     std::string answer;
     for (int& key : keys) {
         key = key_value(m_display, colour_code_keys);
@@ -187,6 +192,17 @@ bool Pellatch::check_colour_answer()
         std::to_string(band_1 - 1) + std::to_string(band_2 - 1) + std::to_string(E - 2);
     m_display.report_question({2, R, 1, right, answer, expected, true});
     return right;
+}
+
+void Pellatch::print_band_names(int row, int column, std::array<int, 3> digits)
+{
+    if (!m_band_names) return;
+    m_display.set_colour(text_attribute);
+    m_display.move_cursor(row, column);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0) m_display.print_text(band_names_gap);
+        m_display.print_text(band_colour_names[std::size_t(std::clamp(digits[i], 0, 9))]);
+    }
 }
 
 bool Pellatch::continue_prompt()

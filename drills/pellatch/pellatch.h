@@ -12,7 +12,12 @@ struct DrillOptions;
 
 class Pellatch {
   public:
-    explicit Pellatch(Display& display) : m_display(display) {}
+    // band_names: each resistor's bands, and the colours of a typed colour code, are also named
+    // in text, in rows the screens leave empty.
+    explicit Pellatch(Display& display, bool band_names = false)
+        : m_display(display), m_band_names(band_names)
+    {
+    }
 
     void run(); // from start-up to the exit chosen in the menu
 
@@ -35,8 +40,11 @@ class Pellatch {
     void new_problem();
     bool check_resistance_answer();
     bool check_colour_answer();
+    void print_band_names(int row, int column, std::array<int, 3> digits); // with the option only
 
     Display& m_display;
+    bool m_band_names;
+    std::array<int, 3> m_typed_code{}; // the digits of the last colour code typed
 };
 
 void run_pellatch(Display& display, const DrillOptions& options);

@@ -13,8 +13,8 @@ namespace drills::testing {
 
 class PellatchRun : public DrillRun {
   public:
-    explicit PellatchRun(std::string_view keys, double clock = 43200)
-        : DrillRun(keys, clock), m_drill(display())
+    explicit PellatchRun(std::string_view keys, double clock = 43200, bool band_names = false)
+        : DrillRun(keys, clock), m_drill(display(), band_names)
     {
         run([this](Display&) { m_drill.run(); });
     }
