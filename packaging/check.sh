@@ -56,6 +56,8 @@ fi
 # The package's own entries, metainfo and drills, where it was installed or unpacked.
 own_files() { dpkg-deb -c "$deb" | awk '{ print $6 }' | sed -n "s|^\\.\(/usr/share/$1/.*\\.$2\)\$|$root\\1|p"; }
 entries=($(own_files applications desktop))
+# The program an entry starts: its main Exec line (its actions have Exec lines of their own).
+entry_exec() { sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$1"; }
 metainfo=($(own_files metainfo xml))
 [ ${#entries[@]} -gt 0 ] || failures+=("no menu entries")
 
@@ -71,8 +73,12 @@ for entry in "${entries[@]}"; do
     done
     [ "$main" = "Education " ] || failures+=("$name: main categories ${main:-none}, not Education alone")
     [[ ";$categories" == *";Electronics;"* ]] || failures+=("$name: Electronics is not among its categories ($categories)")
-    [ "$(sed -n 's/^StartupWMClass=//p' "$entry")" = "$(sed -n 's/^Exec=//p' "$entry")" ] ||
+    [ "$(sed -n 's/^StartupWMClass=//p' "$entry")" = "$(entry_exec "$entry")" ] ||
         failures+=("$name: StartupWMClass is not the program's name, its window's class")
+    if [ "$(entry_exec "$entry")" = pellatch ]; then
+        grep -qx 'Exec=pellatch --band-names' "$entry" ||
+            failures+=("$name: no action that starts the drill with its bands named")
+    fi
 done
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net --pedantic "${metainfo[@]}" >/dev/null ||
@@ -82,7 +88,7 @@ fi
 
 # One drill from its installed place, in a private X desktop: its window opens, and closing
 # it ends the drill with status 0.
-drill=$(sed -n 's/^Exec=//p' "${entries[0]}")
+drill=$(entry_exec "${entries[0]}")
 source "$here/../tests/desktop/x_session.sh"
 start_x_session
 start_drill "$root/usr/bin/$drill"

@@ -90,14 +90,14 @@ export function keyScript(keys) {
 // before it) and whether it ended.
 export const clock = 43200;
 let scratch = null;
-export function replay(drill, keys) {
+export function replay(drill, keys, options = []) {
     if (!scratch) {
         scratch = mkdtempSync(join(tmpdir(), 'drills-web-'));
         process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
     }
     const png = join(scratch, 'screen.png');
     const events = join(scratch, 'events.jsonl');
-    const ending = execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', keyScript(keys), '--png', png,
+    const ending = execFileSync(replayTool, [drill, ...options, '--clock', String(clock), '--keys', keyScript(keys), '--png', png,
                                              '--events', events], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
     const tones = [];
     let waited = false;

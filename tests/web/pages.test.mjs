@@ -333,4 +333,26 @@ describe('the index', () => {
         assert.deepEqual(problems, []);
         await page.close();
     });
+
+    test('says what each picture shows, and its checkbox names the bands of the colour-code drill', { skip: !drills.includes('pellatch') }, async () => {
+        const page = await browser.newPage();
+        await page.goto(pageUrl('index.html'));
+        const alts = await page.locator('a.drill img').evaluateAll((images) => images.map((image) => image.alt));
+        assert.deepEqual(alts.map((alt) => alt.startsWith('First screen of ')), drills.map(() => true));
+        const link = page.locator('a.drill[href^="pellatch.html"]');
+        await page.getByLabel('Name the band colours').check();
+        assert.equal(await link.getAttribute('href'), 'pellatch.html?band-names');
+        await page.getByLabel('Name the band colours').uncheck();
+        assert.equal(await link.getAttribute('href'), 'pellatch.html');
+        await page.close();
+        // The page with the option, against the replay tool with it.
+        const keys = ['1'];
+        const expected = replay('pellatch', keys, ['--band-names']);
+        const named = await openPage(browser, pageUrl('pellatch.html', `?band-names&clock=${clock}`));
+        await pressKeys(named, keys);
+        assert.equal(firstDifference(expected.picture.rgba, await pagePicture(named)), null);
+        assert.notEqual(firstDifference(replay('pellatch', keys).picture.rgba, await pagePicture(named)), null);
+        assert.deepEqual(named.problems, []);
+        await named.close();
+    });
 });

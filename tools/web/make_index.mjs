@@ -18,6 +18,18 @@ const catalogue = Object.fromEntries(
         .map(([drill, menuName, about]) => [drill, { menuName, about: `${about}.` }]),
 );
 
+// What each drill's first screen shows, for the picture's alt text.
+const firstScreens = {
+    trelvin: 'its title and instructions in a white box',
+    quastor: "the three forms of Ohm's law, I = E / R, E = I × R and R = E / I, over examples of entering numbers",
+    bramlin: 'a circuit of four branches, R1 to R4, above the instructions',
+    vodrick: 'ten numbered equations beside a series circuit, above the instructions',
+    halvane: "the voltmeter's two scales, 0 to 50 and 0 to 15 volts, above the instructions",
+    pellatch: 'the ten colours under their digits, a sample resistor with its three bands labelled, and the menu',
+};
+// The drill whose page takes the colour-name option, and how the index offers it.
+const bandNamesDrill = 'pellatch';
+
 const [site, replayTool] = process.argv.slice(2);
 if (!site || !replayTool) {
     console.error('usage: node make_index.mjs SITE REPLAY_TOOL');
@@ -32,7 +44,8 @@ const cards = drills.map((drill, i) => {
     execFileSync(replayTool, [drill, '--png', png], { stdio: ['ignore', 'ignore', 'inherit'] });
     const picture = readFileSync(png).toString('base64');
     const { menuName = drill, about = '' } = catalogue[drill] ?? {};
-    return `<a class="drill" href="${drill}.html"><img src="data:image/png;base64,${picture}" width="640" height="350" alt="">` +
+    const alt = `First screen of ${menuName}` + (firstScreens[drill] ? `: ${firstScreens[drill]}` : '');
+    return `<a class="drill" href="${drill}.html"><img src="data:image/png;base64,${picture}" width="640" height="350" alt="${escape(alt)}">` +
            `<span class="name">${i + 1}. ${escape(menuName)} <span class="program">${escape(drill)}</span></span>` +
            `<span class="about">${escape(about)}</span></a>`;
 });
@@ -56,12 +69,17 @@ writeFileSync(join(site, 'index.html'), `<!doctype html>
   img { width: 100%; height: auto; aspect-ratio: 4 / 3; }
   .name { margin-top: 0.5em; color: #fff; font-weight: bold; font-size: 1.2em; }
   .program { color: #999; font-weight: normal; font-size: 0.8em; }
+  .options label { display: inline-flex; align-items: center; gap: 0.5em; min-height: 44px; cursor: pointer; }
+  .options input { width: 1.4em; height: 1.4em; margin: 0; }
+  .options input:focus-visible { outline: 3px solid #ff0; outline-offset: 2px; }
 </style>
 </head>
 <body>
 <h1>DC electronics drills</h1>
 <p>Choose a drill (click it, or press its number). Each drill runs in this browser, with no network and nothing to install;
 Alt+Enter switches it to full screen.</p>
+${drills.includes(bandNamesDrill) ? `<p class="options"><label><input type="checkbox" id="band-names"> Name the band colours</label>
+(${escape(catalogue[bandNamesDrill]?.menuName ?? bandNamesDrill)}: each band's colour also in words)</p>` : ''}
 <main>
 ${cards.join('\n')}
 </main>
@@ -71,6 +89,15 @@ ${cards.join('\n')}
     const link = document.querySelectorAll('a.drill')[Number(event.key) - 1];
     if (link) link.click();
   });
+  // The checkbox carries the colour-name option to the colour-code drill's page.
+  const bandNames = document.getElementById('band-names');
+  const bandNamesLink = document.querySelector('a.drill[href^="${bandNamesDrill}.html"]');
+  function offerBandNames() {
+    if (bandNames && bandNamesLink) bandNamesLink.href = '${bandNamesDrill}.html' + (bandNames.checked ? '?band-names' : '');
+  }
+  bandNames?.addEventListener('change', offerBandNames);
+  window.addEventListener('pageshow', offerBandNames); // a checkbox the browser kept from before
+  offerBandNames();
 </script>
 </body>
 </html>
