@@ -150,6 +150,7 @@ describe('results in the page and on a learning platform', () => {
             try {
                 await press(host, session);
                 assert.ok(await host.frame.evaluate(() => window.drillStatus.ended));
+                assert.equal(await host.frame.isVisible('#to-list'), false); // the package has no list of drills
                 const data = await platformData(host, standard);
                 const wrong = standard === 'scorm12' ? 'wrong' : 'incorrect';
                 assert.deepEqual(data.interactions, [

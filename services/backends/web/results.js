@@ -88,6 +88,12 @@ Module.drillResults = (() => {
             return;
         }
         platform.open = true;
+        // The platform is the list of activities here: a package holds no index to go back to.
+        const toList = document.getElementById('to-list');
+        if (toList) {
+            toList.hidden = true;
+            toList.removeAttribute('href');
+        }
         // The score that passes, as a fraction: 2004 gives -1 to 1, 1.2 gives 0 to 100.
         const passing = platform.version === '2004' ? get('cmi.scaled_passing_score') : get('cmi.student_data.mastery_score');
         if (typeof passing === 'string' && passing.trim() !== '' && Number.isFinite(Number(passing)))
