@@ -105,6 +105,7 @@ describe('every drill played with taps alone', () => {
                     assert.equal(firstDifference(expected.picture.rgba, await pagePicture(page)), null);
                     assertSameTones(await page.evaluate(() => window.drillStatus.tones), expected.tones);
                     assert.equal(await page.evaluate(() => window.drillStatus.ended), expected.ended);
+                    if (expected.ended) assert.equal(await page.locator('#keys button').count(), 0, 'no keys after the end');
                     assert.deepEqual(page.problems, []);
                 } finally {
                     await page.close();

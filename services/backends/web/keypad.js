@@ -115,6 +115,12 @@ function drillKeypad({ press, relayout }) {
     if (coarse.matches) show(true);
     window.addEventListener('touchstart', () => pad.hidden && show(true), { once: true, passive: true });
 
+    // The drill has ended: no key of it is taken any more (the bar's end line goes on from here).
+    function clear() {
+        current = null;
+        pad.replaceChildren();
+    }
+
     setWait({ line: false, characters: '', anyKey: false, sound: false, caps: false });
-    return { setWait };
+    return { setWait, clear };
 }

@@ -315,6 +315,7 @@ Module.drillPage = (() => {
     // ---- The end ----
     function ended(failure) {
         status.ended = true;
+        keypad.clear();
         document.getElementById('end-text').textContent = failure || document.body.dataset.drill + ' has ended.';
         endLine.hidden = false;
         layout();
