@@ -39,8 +39,19 @@ for row in "${cases[@]}"; do
     cd "$work"
 done
 
+# The form that runs one command or the other in its own process: the first N words when
+# current, the rest (told so in UP_TO_DATE_STALE) when not; each word as it was given.
+ran() {
+    "$up_to_date" ../stamp 3 /usr/bin/printf '[%s]' 'a  b' /bin/sh -c 'echo "stale=$UP_TO_DATE_STALE"'
+}
+make_tree
+[ "$(ran)" = "[a  b]" ] || failures+=("current: ran '$(ran)', not the first command with its words")
+touch -d '2026-01-01 12:00:00' drills/one/main.cpp
+[ "$(ran)" = "stale=1" ] || failures+=("stale: ran '$(ran)', not the other command, told it is stale")
+cd "$work"
+
 if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAIL: %s\n' "${failures[@]}" >&2
     exit 1
 fi
-echo "ok: ${#cases[@]} cases"
+echo "ok: ${#cases[@]} cases of the status, both commands of the other form"
