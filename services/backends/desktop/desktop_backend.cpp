@@ -150,6 +150,7 @@ DesktopBackend::DesktopBackend(const std::string& program_name, const std::strin
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     leave_out_what_plain_keys_do_not_need();
+    let_pass_errors_of_a_gone_window();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(chosen ? SDL_GetError() : no_answer_reason());
     end_on_hang_up();
 

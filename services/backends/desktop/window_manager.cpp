@@ -2,6 +2,9 @@
 #include "services/backends/desktop/window_manager.h"
 
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xproto.h>
+#endif
 
 #include <vector>
 
@@ -14,6 +17,14 @@ namespace {
 int ignore_x_error(::Display*, XErrorEvent*)
 {
     return 0;
+}
+
+XErrorHandler handler_before_ours = nullptr;
+
+int pass_errors_of_a_gone_window(::Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    return handler_before_ours ? handler_before_ours(display, error) : 0;
 }
 
 // The window that the property names on that window, or None.
@@ -52,6 +63,12 @@ bool has_window_manager(SDL_Window* window)
     XSync(display, False);
     XSetErrorHandler(previous);
     return running;
+}
+
+void let_pass_errors_of_a_gone_window()
+{
+    XErrorHandler previous = XSetErrorHandler(pass_errors_of_a_gone_window);
+    if (previous != pass_errors_of_a_gone_window) handler_before_ours = previous;
 }
 
 bool ask_window_manager_full_screen(SDL_Window* window, bool on)
@@ -111,6 +128,8 @@ bool ask_window_manager_full_screen(SDL_Window*, bool)
 {
     return false;
 }
+
+void let_pass_errors_of_a_gone_window() {}
 
 #endif
 

@@ -16,4 +16,11 @@ bool has_window_manager(SDL_Window* window);
 // root window once it is shown. False where the window is not an X11 one.
 bool ask_window_manager_full_screen(SDL_Window* window, bool on);
 
+// Before SDL starts its video: X errors about a window that is already gone are let pass.
+// SDL wakes its event wait with an event sent to its window over a second connection; one
+// sent as the window is destroyed reaches the server after it, and the error comes back when
+// SDL closes that connection, after it has put back the handler found at its start. Xlib's
+// own handler would end the drill there with status 1. Every other X error still ends it.
+void let_pass_errors_of_a_gone_window();
+
 } // namespace drills
