@@ -6,7 +6,7 @@
 namespace drills {
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;       // on the command line; the query name is without the "--"
     std::string_view value_name; // empty for an option without a value
     std::string_view only_drill; // empty when every drill takes it
@@ -14,40 +14,40 @@ struct OptionSpec {
     std::string_view help;
 };
 
-constexpr OptionSpec option_specs[] = {
+constexpr OptionRule option_rules[] = {
     {"--results", "FILE", "", false, "append each graded question to FILE as CSV"},
     {"--band-names", "", "pellatch", true, "name the colour of each band"},
 };
 
-const OptionSpec* find_option(std::string_view name)
+const OptionRule* find_option(std::string_view name)
 {
-    auto found = std::find_if(std::begin(option_specs), std::end(option_specs),
-                              [name](const OptionSpec& spec) { return spec.name == name; });
-    return found == std::end(option_specs) ? nullptr : found;
+    auto found = std::find_if(std::begin(option_rules), std::end(option_rules),
+                              [name](const OptionRule& rule) { return rule.name == name; });
+    return found == std::end(option_rules) ? nullptr : found;
 }
 
-bool takes(const OptionSpec& spec, std::string_view drill)
+bool takes(const OptionRule& rule, std::string_view drill)
 {
-    return spec.only_drill.empty() || spec.only_drill == drill;
+    return rule.only_drill.empty() || rule.only_drill == drill;
 }
 
 // Sets the option's field; false when it was set already.
-bool set_option(const OptionSpec& spec, std::string_view value, DrillOptions& options)
+bool set_option(const OptionRule& rule, std::string_view value, DrillOptions& options)
 {
-    if (spec.name == "--results") {
+    if (rule.name == "--results") {
         if (options.results_file) return false;
         options.results_file = std::string(value);
-    } else if (spec.name == "--band-names") {
+    } else if (rule.name == "--band-names") {
         if (options.band_names) return false;
         options.band_names = true;
     }
     return true;
 }
 
-bool is_set(const OptionSpec& spec, const DrillOptions& options)
+bool is_set(const OptionRule& rule, const DrillOptions& options)
 {
-    if (spec.name == "--results") return options.results_file.has_value();
-    if (spec.name == "--band-names") return options.band_names;
+    if (rule.name == "--results") return options.results_file.has_value();
+    if (rule.name == "--band-names") return options.band_names;
     return false;
 }
 
@@ -56,25 +56,25 @@ bool is_set(const OptionSpec& spec, const DrillOptions& options)
 bool take_drill_option(std::span<const std::string_view> arguments, std::size_t& index, DrillOptions& options)
 {
     std::string_view argument = arguments[index];
-    const OptionSpec* spec = find_option(argument);
-    if (!spec) return false;
+    const OptionRule* rule = find_option(argument);
+    if (!rule) return false;
     std::string_view value;
-    if (!spec->value_name.empty()) {
+    if (!rule->value_name.empty()) {
         if (index + 1 >= arguments.size())
             throw DrillOptionError(std::string(argument) + " needs a value (" +
-                                   std::string(spec->value_name) + ")");
+                                   std::string(rule->value_name) + ")");
         value = arguments[++index];
     }
-    if (!set_option(*spec, value, options)) throw DrillOptionError(std::string(argument) + " given twice");
+    if (!set_option(*rule, value, options)) throw DrillOptionError(std::string(argument) + " given twice");
     return true;
 }
 
 void check_drill_options(std::string_view drill, const DrillOptions& options)
 {
-    for (const OptionSpec& spec : option_specs)
-        if (is_set(spec, options) && !takes(spec, drill))
-            throw DrillOptionError(std::string(spec.name) + " is an option of " +
-                                   std::string(spec.only_drill) + " only");
+    for (const OptionRule& rule : option_rules)
+        if (is_set(rule, options) && !takes(rule, drill))
+            throw DrillOptionError(std::string(rule.name) + " is an option of " +
+                                   std::string(rule.only_drill) + " only");
 }
 
 DrillOptions parse_drill_arguments(std::string_view drill, std::span<const std::string_view> arguments)
@@ -102,9 +102,9 @@ DrillOptions parse_drill_query(std::string_view drill, std::string_view query,
         if (parameter.empty()) continue;
         std::string_view name = parameter.substr(0, parameter.find('='));
         std::string option = "--" + std::string(name);
-        const OptionSpec* spec = find_option(option);
-        if (spec && spec->in_page && spec->value_name.empty() && takes(*spec, drill))
-            set_option(*spec, "", options); // a repeated name is harmless in a URL
+        const OptionRule* rule = find_option(option);
+        if (rule && rule->in_page && rule->value_name.empty() && takes(*rule, drill))
+            set_option(*rule, "", options); // a repeated name is harmless in a URL
         else
             ignored.emplace_back(name);
     }
@@ -114,18 +114,18 @@ DrillOptions parse_drill_query(std::string_view drill, std::string_view query,
 std::string drill_options_usage(std::string_view drill)
 {
     std::string usage;
-    for (const OptionSpec& spec : option_specs) {
-        if (!drill.empty() && !takes(spec, drill)) continue;
+    for (const OptionRule& rule : option_rules) {
+        if (!drill.empty() && !takes(rule, drill)) continue;
         std::string left = "  ";
-        left += spec.name;
-        if (!spec.value_name.empty()) {
+        left += rule.name;
+        if (!rule.value_name.empty()) {
             left += ' ';
-            left += spec.value_name;
+            left += rule.value_name;
         }
         left.resize(std::max<std::size_t>(left.size() + 2, 21), ' ');
-        usage += left + std::string(spec.help);
-        if (drill.empty() && !spec.only_drill.empty())
-            usage += " (" + std::string(spec.only_drill) + " only)";
+        usage += left + std::string(rule.help);
+        if (drill.empty() && !rule.only_drill.empty())
+            usage += " (" + std::string(rule.only_drill) + " only)";
         usage += "\n";
     }
     return usage;
