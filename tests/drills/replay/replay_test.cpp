@@ -1,9 +1,7 @@
 // The drill-replay tool as people and scripts call it: its last line, its exit status and
 // the files it writes.
-#include <sys/wait.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/drills/command_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using drills::testing::read_file;
 
 struct Result {
     int status = -1;
@@ -23,26 +24,13 @@ struct Result {
 
 Result replay(const std::string& arguments)
 {
-    Result result;
-    std::string command = std::string(DRILL_REPLAY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (std::size_t read = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, read);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    drills::testing::Command command =
+        drills::testing::run_command(std::string(DRILL_REPLAY) + " " + arguments);
+    Result result{command.status, command.output, ""};
     std::string text = result.output;
     while (!text.empty() && text.back() == '\n') text.pop_back();
     result.last_line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
     return result;
-}
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 std::string little_endian(std::uint32_t value)
@@ -60,20 +48,9 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-class ReplayTool : public ::testing::Test {
+class ReplayTool : public drills::testing::FolderTest {
   protected:
-    void SetUp() override
-    {
-        folder =
-            fs::temp_directory_path() / ("drill-replay-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
     std::string path(const char* name) const { return (folder / name).string(); }
-
-    fs::path folder;
 };
 
 TEST_F(ReplayTool, LastLineSaysHowTheRunEnded)

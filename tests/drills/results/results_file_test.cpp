@@ -2,7 +2,6 @@
 // appending, refused paths, and the replay tool's and desktop program's --results FILE.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,36 +13,15 @@
 
 #include "services/results.h"
 #include "services/results_file.h"
+#include "tests/drills/command_fixture.h"
 
 namespace drills {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Command {
-    int status = -1;
-    std::string output; // stdout and stderr
-};
-
-Command run_command(const std::string& command)
-{
-    Command result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (std::size_t read = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, read);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using testing::Command;
+using testing::read_file;
+using testing::run_command;
 
 // The rows of a CSV file as Python's csv module reads them: the fields of each row joined by
 // a tab, one row a line.
@@ -61,19 +39,7 @@ std::vector<std::string> csv_rows(const fs::path& path)
     return rows;
 }
 
-class ResultsFiles : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        folder =
-            fs::temp_directory_path() / ("results-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
-};
+class ResultsFiles : public testing::FolderTest {};
 
 ResultRecord record(int problem, bool right, int tries, std::string answer, std::string expected)
 {
