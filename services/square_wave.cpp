@@ -89,13 +89,4 @@ std::size_t SquareWave::render(std::int16_t* out, std::size_t frames)
     return from_queue;
 }
 
-std::vector<std::int16_t> render_track(const std::vector<TimedTone>& tones)
-{
-    SquareWave wave;
-    for (const TimedTone& timed : tones) wave.append_at(timed.start, timed.tone);
-    std::vector<std::int16_t> track(static_cast<std::size_t>(wave.pending_frames()));
-    wave.render(track.data(), track.size());
-    return track;
-}
-
 } // namespace drills

@@ -51,13 +51,10 @@ class SquareWave {
     double m_phase = 0; // fraction of the current cycle, 0-1
 };
 
-// The whole track of timed tones (start second, tone): silence from 0 to the first tone and
-// in any gap, each tone at its start rounded to samples. A tone that starts before the one
-// before it has ended follows it instead.
+// A tone and the second it starts at (for append_at).
 struct TimedTone {
     double start;
     Tone tone;
 };
-std::vector<std::int16_t> render_track(const std::vector<TimedTone>& tones);
 
 } // namespace drills

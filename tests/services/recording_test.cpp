@@ -43,7 +43,10 @@ TEST(WavFile, HoldsTheTrackOfItsTonesWithTheSizesInItsHeader)
     const std::string bytes = content.str();
     std::filesystem::remove(path);
 
-    const std::vector<std::int16_t> track = render_track(tones);
+    SquareWave at_once; // the track rendered in one go
+    for (const TimedTone& tone : tones) at_once.append_at(tone.start, tone.tone);
+    std::vector<std::int16_t> track(static_cast<std::size_t>(at_once.pending_frames()));
+    at_once.render(track.data(), track.size());
     ASSERT_EQ(bytes.size(), 44 + track.size() * 2);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(le32(bytes, 4), bytes.size() - 8);

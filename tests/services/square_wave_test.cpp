@@ -1,9 +1,17 @@
-// Square-wave synthesis: sample-exact durations, pitch, silence, streaming and whole tracks.
+// Square-wave synthesis: sample-exact durations, pitch, silence, streaming, and the whole track
+// of timed tones as a WAV file holds it.
 #include "services/square_wave.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "services/backends/headless/files.h"
 
 namespace drills {
 namespace {
@@ -23,6 +31,25 @@ int sign_changes(const std::int16_t* samples, std::size_t count)
     for (std::size_t i = 1; i < count; ++i)
         if ((samples[i] > 0) != (samples[i - 1] > 0)) ++changes;
     return changes;
+}
+
+// The samples of the WAV file that the replay tool writes for these tones.
+std::vector<std::int16_t> wav_track(const std::vector<TimedTone>& tones)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("wav-track-test-" + std::to_string(::getpid()) + ".wav"))
+            .string();
+    WavFile wav(path);
+    for (const TimedTone& tone : tones) wav.add(tone);
+    EXPECT_EQ(wav.close(), "");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string bytes = content.str();
+    std::filesystem::remove(path);
+    std::vector<std::int16_t> samples(bytes.size() < 44 ? 0 : (bytes.size() - 44) / 2);
+    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2); // little-endian host
+    return samples;
 }
 
 bool all_silent(const std::int16_t* samples, std::size_t count)
@@ -176,7 +203,7 @@ TEST(SquareWave, UnusableDurationsQueueNothing)
     EXPECT_TRUE(all_silent(render_all(wave).data(), 441));
 }
 
-TEST(RenderTrack, TonesStandAtTheirStartTimes)
+TEST(WavTrack, TonesStandAtTheirStartTimes)
 {
     const std::vector<TimedTone> tones = {
         {0.5, {1000, 0.25, SoundKind::beep}},
@@ -184,7 +211,7 @@ TEST(RenderTrack, TonesStandAtTheirStartTimes)
         {1.1, {0, 0.1, SoundKind::note}},
         {1.2, {880, 0.1, SoundKind::note}},
     };
-    const auto track = render_track(tones);
+    const auto track = wav_track(tones);
     ASSERT_EQ(track.size(), frames_at(1.3));
     EXPECT_TRUE(all_silent(track.data(), frames_at(0.5)));
     EXPECT_EQ(track[frames_at(0.5)], square_amplitude);
@@ -196,7 +223,7 @@ TEST(RenderTrack, TonesStandAtTheirStartTimes)
     EXPECT_NEAR(sign_changes(track.data() + frames_at(1.2), frames_at(0.1)), 176, 1.5);
 }
 
-TEST(RenderTrack, MatchesTheStreamForBackToBackTones)
+TEST(WavTrack, MatchesTheStreamForBackToBackTones)
 {
     std::vector<TimedTone> timed;
     SquareWave wave;
@@ -210,15 +237,14 @@ TEST(RenderTrack, MatchesTheStreamForBackToBackTones)
             start += tone.seconds;
         }
     }
-    EXPECT_EQ(render_track(timed), render_all(wave));
+    EXPECT_EQ(wav_track(timed), render_all(wave));
 }
 
-TEST(RenderTrack, AnEarlyStartFollowsTheToneBefore)
+TEST(WavTrack, AnEarlyStartFollowsTheToneBefore)
 {
-    const auto track =
-        render_track({{0, {441, 0.01, SoundKind::tone}}, {0.005, {441, 0.01, SoundKind::tone}}});
+    const auto track = wav_track({{0, {441, 0.01, SoundKind::tone}}, {0.005, {441, 0.01, SoundKind::tone}}});
     EXPECT_EQ(track.size(), 882u);
-    EXPECT_TRUE(render_track({}).empty());
+    EXPECT_TRUE(wav_track({}).empty());
 }
 
 } // namespace

@@ -45,8 +45,10 @@ std::string write_png(const std::string& path, const Frame& frame);
 class WavFile {
   public:
     explicit WavFile(std::string path);
-    void add(const TimedTone& timed); // tones in the order queued, as render_track takes them
-    std::string close();              // empty when written, else why not
+    // Tones in the order queued: silence up to the first and in any gap, each at its start
+    // rounded to samples; one that starts before the one before it has ended follows it.
+    void add(const TimedTone& timed);
+    std::string close(); // empty when written, else why not
     const std::string& error() const { return m_file.error(); }
 
   private:
