@@ -48,7 +48,8 @@ std::vector<std::int16_t> wav_track(const std::vector<TimedTone>& tones)
     const std::string bytes = content.str();
     std::filesystem::remove(path);
     std::vector<std::int16_t> samples(bytes.size() < 44 ? 0 : (bytes.size() - 44) / 2);
-    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2); // little-endian host
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2); // little-endian host
     return samples;
 }
 
