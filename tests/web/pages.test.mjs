@@ -282,7 +282,7 @@ describe('the end', () => {
         await pressKeys(page, ['3']);
         assert.equal(await page.evaluate(() => window.drillStatus.ended), true);
         assert.equal(await page.locator('#end').isVisible(), true);
-        assert.match(await page.locator('#end').innerText(), /pellatch has ended\./);
+        assert.match(await page.locator('#end').innerText(), /^Resistor colour code: the drill has ended\./);
         assert.equal(await page.locator('#to-list').getAttribute('href'), 'index.html');
         const picture = await pagePicture(page);
         assert.ok(picture.every((value, i) => (i % 4 === 3 ? value === 255 : value === 0)), 'the screen is cleared to black');

@@ -185,8 +185,12 @@ describe('the keypad on a desktop', () => {
         const page = await touchPage('trelvin', 'phone');
         await page.locator('#keys button[data-key=" "]').tap();
         await settle(page);
-        const names = await page.evaluate(() => [...document.querySelectorAll('#keys button')].map((b) => b.getAttribute('aria-label') ?? b.textContent));
-        assert.deepEqual(names.slice(-3), ['Backspace', 'Enter', 'Sound']);
+        // Each name holds the key's visible words (a symbol beside them is not read).
+        const keys = page.locator('#keys');
+        for (const [key, name] of [['Backspace', 'Back'], ['Enter', 'Enter'], ['F1', 'Tunes (F1)']]) {
+            assert.equal(await keys.getByRole('button', { name, exact: true }).getAttribute('data-key'), key);
+            assert.ok((await keys.locator(`button[data-key=${key}]`).innerText()).includes(name));
+        }
         assert.equal(await page.getByRole('button', { name: 'Sound on' }).getAttribute('id'), 'sound');
         assert.equal(await page.getByRole('link', { name: 'Back to the list' }).getAttribute('id'), 'to-list');
         const key = page.locator('#keys button[data-key="5"]');
@@ -243,7 +247,7 @@ describe('screen readers', () => {
             const [key, question] = questions[drill];
             const page = await touchPage(drill, 'phone');
             const region = page.locator('#screen-text');
-            assert.equal(await region.getAttribute('aria-live'), 'polite');
+            assert.equal(await region.getAttribute('aria-live'), null, 'read at will, not as it changes');
             const before = await region.textContent();
             assert.ok(before.length > 0 && !before.includes(question), `before: ${before}`);
             await page.locator(`#keys button[data-key=${JSON.stringify(key)}]`).tap();
@@ -251,7 +255,13 @@ describe('screen readers', () => {
             const text = await region.textContent();
             assert.ok(text.endsWith(question), `#screen-text holds ${JSON.stringify(text)}`);
             assert.ok(!text.split('\n').some((row) => row === '' || row !== row.trim()), 'non-blank rows, trimmed');
-            const box = await region.boundingBox();
+            // What is said: the rows that are new, not those that stayed from the screen before.
+            const said = await page.locator('#announce').textContent();
+            assert.ok(said.includes(question.split('\n').at(-1)), `#announce says ${JSON.stringify(said)}`);
+            assert.equal(await page.locator('#announce').getAttribute('aria-live'), 'polite');
+            for (const row of before.split('\n').filter((row) => text.split('\n').includes(row)))
+                assert.ok(!said.includes(row), `${JSON.stringify(row)} said again`);
+            const box = await page.locator('#reader').boundingBox(); // the screen reader's texts, clipped to it
             assert.ok(box.width <= 1 && box.height <= 1, 'not shown on the screen');
             await page.close();
         });

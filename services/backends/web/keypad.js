@@ -1,8 +1,9 @@
 // The on-screen keypad (#keys): at each wait, a button for every key that wait takes, each
 // tap one key press queued like a typed key. Shown on a touch screen (a coarse pointer or the
 // first touch) and on request (the bar's Keypad button); physical keys work either way.
-// page.js makes one with drillKeypad and tells it each wait and each layout.
-function drillKeypad({ press, relayout }) {
+// page.js makes one with drillKeypad and tells it each wait and each layout; reader.js shows the
+// drill's sound switch on the Tunes key (showTunes).
+function drillKeypad({ press, relayout, showTunes }) {
     const pad = document.getElementById('keys');
     const toggle = document.getElementById('show-keys');
     const picture = document.getElementById('screen');
@@ -10,8 +11,10 @@ function drillKeypad({ press, relayout }) {
     // Every key the drills use, in the order a keypad shows them: for a wait that says nothing
     // of its keys.
     const everyCharacter = '123456789.0E-YN';
-    const words = { Enter: 'Enter', Backspace: 'Backspace', F1: 'Sound', ' ': 'Continue' };
-    const labels = { Backspace: '⌫ Back', Enter: 'Enter ⏎' };
+    // The words on the keys that are no character; a symbol beside them is not read out.
+    const words = { Enter: 'Enter', Backspace: 'Back', F1: 'Tunes (F1)', ' ': 'Continue' };
+    const before = { Backspace: '⌫' };
+    const after = { Enter: '⏎' };
 
     let current = null; // the wait the keys were made for
 
@@ -23,12 +26,20 @@ function drillKeypad({ press, relayout }) {
         const swapped = key.toLowerCase() === key ? key.toUpperCase() : key.toLowerCase();
         element.dataset.key = caps && key.length === 1 ? swapped : key;
         const word = words[key];
-        element.textContent = labels[key] ?? word ?? key;
-        if (word) {
-            element.classList.add('word');
-            if (labels[key]) element.setAttribute('aria-label', word);
+        element.textContent = word ?? key;
+        if (word) element.classList.add('word');
+        const symbol = (text) => {
+            const mark = document.createElement('span');
+            mark.setAttribute('aria-hidden', 'true');
+            mark.textContent = text;
+            return mark;
+        };
+        if (before[key]) element.prepend(symbol(before[key]), ' ');
+        if (after[key]) element.append(' ', symbol(after[key]));
+        if (key === 'F1') {
+            element.title = "The drill's tunes on or off (F1)";
+            showTunes(element);
         }
-        if (key === 'F1') element.title = 'Sound on or off (F1)';
         return element;
     }
 

@@ -1,7 +1,7 @@
 // The page side of a drill: the canvas in the largest 4:3 box of its stage, the keyboard and
-// the on-screen keypad (keypad.js), WebAudio with the page's mute button, the screen's text for
-// screen readers, and the line shown when the drill has ended. The C++ side (web_backend.cpp) calls
-// Module.drillPage; nothing here runs on a timer while the drill waits for a key.
+// the on-screen keypad (keypad.js), WebAudio with the page's mute button, and the line shown
+// when the drill has ended (what screen readers read is reader.js's). The C++ side
+// (web_backend.cpp) calls Module.drillPage; nothing here runs on a timer while the drill waits for a key.
 Module.drillPage = (() => {
     // The program is gzipped WebAssembly, base64 in the page's inert #program element. It is
     // unpacked and compiled first, while the rest of the page is set up.
@@ -202,7 +202,8 @@ Module.drillPage = (() => {
         });
     }
 
-    const keypad = drillKeypad({ press: pressNamed, relayout: () => layout() });
+    const reader = Module.drillReader;
+    const keypad = drillKeypad({ press: pressNamed, relayout: () => layout(), showTunes: reader.showTunes });
 
     // A wait for a key or a line begins: the keys it takes (characters; anyKey: any key at all;
     // nothing said: every key), whether F1 switches the drill's sound, and whether the drill's
@@ -213,12 +214,8 @@ Module.drillPage = (() => {
                          caps: Boolean(caps) });
     }
 
-    // The screen's text rows, for screen readers: the region is changed only when they changed,
-    // so that a wait on an unchanged screen says nothing again.
-    const screenText = document.getElementById('screen-text');
-    function showText(text) {
-        if (screenText.textContent !== text) screenText.textContent = text;
-    }
+    // The screen's text rows at a wait (the C++ side's older way to reach reader.js).
+    const showText = (text) => reader.screenText(text);
 
     function toggleFullScreen() {
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -316,9 +313,12 @@ Module.drillPage = (() => {
     function ended(failure) {
         status.ended = true;
         keypad.clear();
-        document.getElementById('end-text').textContent = failure || document.body.dataset.drill + ' has ended.';
+        const endText = document.getElementById('end-text');
+        endText.textContent = failure || `${document.body.dataset.topic}: the drill has ended.`;
         endLine.hidden = false;
         layout();
+        const summary = document.getElementById('results-summary');
+        reader.ended([endText.textContent, summary ? summary.textContent : ''].filter(Boolean).join(' '));
     }
 
     window.addEventListener('resize', layout);
