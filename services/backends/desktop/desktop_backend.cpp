@@ -170,6 +170,7 @@ DesktopBackend::DesktopBackend(const std::string& program_name, const std::strin
         if (m_window) SDL_DestroyWindow(m_window);
         throw WindowError(why);
     }
+    watch_for_window_gone(m_window);
     SDL_StartTextInput();
     // The drills read only the keyboard; dropping the rest keeps the queue to what matters.
     for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
@@ -186,6 +187,9 @@ DesktopBackend::SdlSession::~SdlSession()
     // A sound device still being closed (its driver stalls) keeps the audio subsystem: then only
     // the video goes, and the process's end takes the audio with it instead of waiting for it.
     stop_ending_on_hang_up(); // before SDL lets go of its own signal handlers
+    // A window another client destroyed is left as it is: SDL would first hide it and wait
+    // for the X server to report it unmapped, which never comes for a window that is gone.
+    if (window_gone(nullptr)) return;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0)
         SDL_Quit();
     else
@@ -195,7 +199,7 @@ DesktopBackend::SdlSession::~SdlSession()
 DesktopBackend::~DesktopBackend()
 {
     SDL_FreeSurface(m_staging);
-    SDL_DestroyWindow(m_window);
+    if (!window_gone(nullptr)) SDL_DestroyWindow(m_window); // see ~SdlSession
 }
 
 void DesktopBackend::present(const Frame& frame)
@@ -342,6 +346,7 @@ std::optional<KeyEvent> DesktopBackend::wait_event(double deadline, WaitKind)
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
+        if (window_gone(nullptr)) throw StopRun{"window gone"};
         if (m_show_again) show();
         blink();
         if (!m_keys.empty()) {
@@ -376,6 +381,9 @@ void DesktopBackend::handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_FOCUS_GAINED: m_caps_lock = (SDL_GetModState() & KMOD_CAPS) != 0; break;
         default: break;
         }
+        break;
+    case SDL_SYSWMEVENT:
+        if (window_gone(&event)) throw StopRun{"window gone"};
         break;
     case SDL_KEYDOWN: handle_key(event.key); break;
     case SDL_TEXTINPUT: handle_text(event.text.text); break;

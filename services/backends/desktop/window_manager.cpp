@@ -20,10 +20,19 @@ int ignore_x_error(::Display*, XErrorEvent*)
 }
 
 XErrorHandler handler_before_ours = nullptr;
+Window watched_window = None; // the drill's own window, once it has one
+bool watched_window_gone = false;
 
 int pass_errors_of_a_gone_window(::Display* display, XErrorEvent* error)
 {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    // Whatever request met it, a window or drawable that no longer exists and is the drill's
+    // own means another client destroyed it: the drill ends as when its window is closed.
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) && watched_window != None &&
+        error->resourceid == watched_window) {
+        watched_window_gone = true;
+        return 0;
+    }
     return handler_before_ours ? handler_before_ours(display, error) : 0;
 }
 
@@ -69,6 +78,26 @@ void let_pass_errors_of_a_gone_window()
 {
     XErrorHandler previous = XSetErrorHandler(pass_errors_of_a_gone_window);
     if (previous != pass_errors_of_a_gone_window) handler_before_ours = previous;
+}
+
+void watch_for_window_gone(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    watched_window = info.info.x11.window;
+    watched_window_gone = false;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool window_gone(const SDL_Event* event)
+{
+    if (event && event->type == SDL_SYSWMEVENT && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x_event = event->syswm.msg->msg.x11.event;
+        if (x_event.type == DestroyNotify && x_event.xdestroywindow.window == watched_window)
+            watched_window_gone = true;
+    }
+    return watched_window_gone;
 }
 
 bool ask_window_manager_full_screen(SDL_Window* window, bool on)
@@ -130,6 +159,13 @@ bool ask_window_manager_full_screen(SDL_Window*, bool)
 }
 
 void let_pass_errors_of_a_gone_window() {}
+
+void watch_for_window_gone(SDL_Window*) {}
+
+bool window_gone(const SDL_Event*)
+{
+    return false;
+}
 
 #endif
 

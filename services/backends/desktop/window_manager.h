@@ -20,7 +20,18 @@ bool ask_window_manager_full_screen(SDL_Window* window, bool on);
 // SDL wakes its event wait with an event sent to its window over a second connection; one
 // sent as the window is destroyed reaches the server after it, and the error comes back when
 // SDL closes that connection, after it has put back the handler found at its start. Xlib's
-// own handler would end the drill there with status 1. Every other X error still ends it.
+// own handler would end the drill there with status 1. So are errors of a request on the
+// drill's own window (see watch_for_window_gone) once another client has destroyed it. Every
+// other X error still ends the drill.
 void let_pass_errors_of_a_gone_window();
+
+// From now on window_gone tells whether the X window of window has been destroyed by another
+// client (a window manager's or session tool's close without asking). Turns SDL's system
+// window events on, which carry the X server's notice of it.
+void watch_for_window_gone(SDL_Window* window);
+
+// Whether the watched window is gone, as the event (a system window event, or none) or an X
+// error about it showed. Always false where the window is not an X11 one.
+bool window_gone(const SDL_Event* event);
 
 } // namespace drills
