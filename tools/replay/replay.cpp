@@ -275,6 +275,8 @@ int replay(const Options& options)
     } catch (const StopRun& stop) {
         ending = stop.why;
     }
+    double run_seconds = backend.now(); // where the drill stopped; its sound may still play
+    backend.play_out_sound();
     display.report_session_end(
         results.end_session(ending == "ended" ? SessionEnding::own_way_out : SessionEnding::stopped));
     backend.end_events();
@@ -288,7 +290,7 @@ int replay(const Options& options)
     if (results_lost) std::cerr << "drill-replay: " << results_file->error() << '\n';
     report_keys_left(backend);
 
-    std::cout << ending << " after " << seconds_text(backend.now()) << " s" << std::endl;
+    std::cout << ending << " after " << seconds_text(run_seconds) << " s" << std::endl;
     return failures.empty() && !results_lost ? 0 : 1;
 }
 

@@ -236,6 +236,12 @@ void HeadlessBackend::end_events()
     settle_events(forever);
 }
 
+void HeadlessBackend::play_out_sound()
+{
+    m_now = std::max(m_now, m_sound_end);
+    settle_events(m_now);
+}
+
 void HeadlessBackend::send_event(std::string line)
 {
     if (m_on_event) m_on_event(line);

@@ -89,6 +89,9 @@ class HeadlessBackend final : public Backend, public Recorder {
     void on_tone(std::function<void(const TimedTone&)> callback) { m_on_tone = std::move(callback); }
     void on_event(std::function<void(const std::string&)> callback) { m_on_event = std::move(callback); }
     void end_events();
+    // Lets the clock run on until the sound still queued has played, as a session's end waits
+    // for it: its line then comes after the last tone's.
+    void play_out_sound();
 
     std::size_t keys_left() const;                           // the script's keys not pressed yet
     std::vector<KeyEvent> next_keys(std::size_t most) const; // the first of them

@@ -204,6 +204,36 @@ TEST_F(ReplayTool, AFailedWriteIsAnErrorWithStatusOne)
     }
 }
 
+// The sound still queued when the drill ends (the face's warble in halvane and quastor) plays
+// out before the session ends: its line is the log's last, stamped after the last tone.
+TEST_F(ReplayTool, TheSessionLineComesLastAfterTheQueuedSound)
+{
+    for (const char* arguments :
+         {"halvane --clock 0 --keys '1{Enter}2'", "quastor --clock 0 --keys 'x1{Enter}2'",
+          "quastor --keys 'x{Enter}12'", "pellatch --keys '11{Enter}'"}) {
+        Result result = replay(std::string(arguments) + " --events " + path("events.jsonl"));
+        ASSERT_EQ(result.status, 0) << arguments << "\n" << result.output;
+        auto events = lines_of(read_file(path("events.jsonl")));
+        ASSERT_FALSE(events.empty()) << arguments;
+        double sound_end = 0;
+        int sessions = 0;
+        for (const std::string& line : events) {
+            double t = 0, hz = 0, seconds = 0;
+            if (std::sscanf(line.c_str(), "{\"t\":%lf,\"hz\":%lf,\"s\":%lf", &t, &hz, &seconds) == 3)
+                sound_end = std::max(sound_end, t + seconds);
+            sessions += line.find("\"session\":") != std::string::npos;
+        }
+        EXPECT_GT(sound_end, 0) << arguments;
+        EXPECT_EQ(sessions, 1) << arguments;
+        const std::string& last = events.back();
+        double session_time = -1;
+        EXPECT_TRUE(last.find(",\"session\":") != std::string::npos &&
+                    std::sscanf(last.c_str(), "{\"t\":%lf,", &session_time) == 1)
+            << arguments << ": the last line is " << last;
+        EXPECT_GE(session_time + 1e-6, sound_end) << arguments << ": " << last;
+    }
+}
+
 TEST_F(ReplayTool, SameClockAndKeysGiveTheSameRun)
 {
     std::string keys = " --keys '2{Wait 0.5}123' ";
