@@ -69,6 +69,20 @@ bool take_drill_option(std::span<const std::string_view> arguments, std::size_t&
     return true;
 }
 
+bool asks_for_help(std::span<const std::string_view> arguments,
+                   std::span<const std::string_view> value_options)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (argument == "-h" || argument == "--help") return true;
+        const OptionRule* rule = find_option(argument);
+        if ((rule && !rule->value_name.empty()) ||
+            std::find(value_options.begin(), value_options.end(), argument) != value_options.end())
+            ++i; // its value, whatever it reads
+    }
+    return false;
+}
+
 void check_drill_options(std::string_view drill, const DrillOptions& options)
 {
     for (const OptionRule& rule : option_rules)

@@ -28,6 +28,11 @@ struct DrillOptionError : std::runtime_error {
 bool take_drill_option(std::span<const std::string_view> arguments, std::size_t& index,
                        DrillOptions& options);
 
+// Whether -h or --help stands in the arguments as an option, wherever it is: not as the value
+// of a drill option or of one of value_options, the program's own options that take a value.
+bool asks_for_help(std::span<const std::string_view> arguments,
+                   std::span<const std::string_view> value_options = {});
+
 // Throws DrillOptionError when options holds one that drill does not take.
 void check_drill_options(std::string_view drill, const DrillOptions& options);
 

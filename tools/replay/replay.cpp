@@ -45,6 +45,10 @@ the drill's own options (a results file's times are the drill's clock on 2000-01
 
 constexpr double longest_run = 86400; // seconds of the drill's clock: a day
 
+// The tool's own options; each takes a value.
+constexpr std::string_view own_options[] = {"--clock", "--max-seconds", "--keys",   "--keys-file", "--png",
+                                            "--shots", "--text",        "--events", "--wav"};
+
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -88,10 +92,7 @@ Options parse_options(const std::vector<std::string_view>& arguments)
             options.drill = argument;
             continue;
         }
-        static constexpr std::string_view known[] = {"--clock",     "--max-seconds", "--keys",
-                                                     "--keys-file", "--png",         "--shots",
-                                                     "--text",      "--events",      "--wav"};
-        if (std::find(std::begin(known), std::end(known), argument) == std::end(known))
+        if (std::find(std::begin(own_options), std::end(own_options), argument) == std::end(own_options))
             throw UsageError("unknown option " + std::string(argument));
         if (std::find(seen.begin(), seen.end(), argument) != seen.end())
             throw UsageError(std::string(argument) + " given twice");
@@ -302,11 +303,10 @@ int main(int argc, char** argv)
     constexpr std::string_view hint = " (drill-replay --help lists the options)";
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     try {
-        for (std::string_view argument : arguments)
-            if (argument == "--help" || argument == "-h") {
-                std::cout << drills::usage << drills::drill_options_usage("");
-                return 0;
-            }
+        if (drills::asks_for_help(arguments, drills::own_options)) {
+            std::cout << drills::usage << drills::drill_options_usage("");
+            return 0;
+        }
         return drills::replay(drills::parse_options(arguments));
     } catch (const drills::DrillOptionError& error) {
         std::cerr << "drill-replay: " << error.what() << hint << '\n';

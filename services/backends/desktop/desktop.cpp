@@ -20,7 +20,7 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
 {
     std::string name(drill_name);
     std::vector<std::string_view> arguments(argv + (argc > 0), argv + argc);
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    if (asks_for_help(arguments)) {
         std::printf("usage: %s [options]\n%s", name.c_str(), drill_options_usage(name).c_str());
         return 0;
     }

@@ -22,15 +22,18 @@ struct Result {
     std::string last_line;
 };
 
-Result replay(const std::string& arguments)
+Result with_last_line(drills::testing::Command command)
 {
-    drills::testing::Command command =
-        drills::testing::run_command(std::string(DRILL_REPLAY) + " " + arguments);
     Result result{command.status, command.output, ""};
     std::string text = result.output;
     while (!text.empty() && text.back() == '\n') text.pop_back();
     result.last_line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
     return result;
+}
+
+Result replay(const std::string& arguments)
+{
+    return with_last_line(drills::testing::run_command(std::string(DRILL_REPLAY) + " " + arguments));
 }
 
 std::string little_endian(std::uint32_t value)
@@ -51,6 +54,10 @@ std::vector<std::string> lines_of(const std::string& text)
 class ReplayTool : public drills::testing::FolderTest {
   protected:
     std::string path(const char* name) const { return (folder / name).string(); }
+    Result run_in_folder(const std::string& command) const
+    {
+        return with_last_line(drills::testing::run_command("cd '" + folder.string() + "' && " + command));
+    }
 };
 
 TEST_F(ReplayTool, LastLineSaysHowTheRunEnded)
@@ -122,14 +129,47 @@ TEST_F(ReplayTool, UnknownDrillOrOptionIsAOneLineErrorWithStatusTwo)
     }
 }
 
-TEST_F(ReplayTool, HelpAnywhereGivesTheUsage)
+// -h and --help ask for the usage wherever they stand as an option, and never as the value of
+// one: a key script, a file name. Run in the test's folder, where the files named so are made.
+TEST_F(ReplayTool, HelpOnlyAsAnOptionWhereverItStands)
 {
-    for (const char* arguments : {"--help", "pellatch --help", "pellatch --keys 1 -h"}) {
-        Result result = replay(arguments);
-        EXPECT_EQ(result.status, 0) << arguments;
-        EXPECT_TRUE(result.output.starts_with("usage: drill-replay NAME")) << arguments << "\n"
-                                                                           << result.output;
+    struct Case {
+        std::string command;
+        bool help;
+        std::string last_line; // of a run that is no help
+    };
+    std::string tool = std::string(DRILL_REPLAY) + " ";
+    std::vector<Case> cases = {
+        {tool + "--help", true, ""},
+        {tool + "-h pellatch", true, ""},
+        {tool + "pellatch --keys 1 -h", true, ""},
+        {tool + "pellatch --band-names --help --keys 3", true, ""},
+        {tool + "quastor --keys -h", false, "waiting for a line after 0 s"},
+        {tool + "pellatch --results --help --keys 3", false, "ended after 0 s"},
+        {tool + "pellatch --png --help --keys 3", false, "ended after 0 s"},
+        {tool + "pellatch --events -h --keys-file -h", false, "ended after 0 s"},
+    };
+#ifdef DESKTOP_DRILL
+    std::string desktop = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + DESKTOP_DRILL + " ";
+    cases.push_back({desktop + "--help", true, ""});
+    cases.push_back({desktop + "--help --band-names", true, ""});
+    cases.push_back({desktop + "--band-names -h", true, ""});
+    cases.push_back({desktop + "--results -h", false,
+                     "pellatch: cannot open a window: no display (DISPLAY and "
+                     "WAYLAND_DISPLAY are not set)"});
+#endif
+    std::ofstream(path("-h")) << "3";
+    for (const Case& test : cases) {
+        Result result = run_in_folder(test.command);
+        if (test.help) {
+            EXPECT_EQ(result.status, 0) << test.command;
+            EXPECT_TRUE(result.output.starts_with("usage: ")) << test.command << "\n" << result.output;
+        } else {
+            EXPECT_FALSE(result.output.starts_with("usage: ")) << test.command << "\n" << result.output;
+            EXPECT_EQ(result.last_line, test.last_line) << test.command << "\n" << result.output;
+        }
     }
+    for (const char* made : {"--help", "-h"}) EXPECT_FALSE(read_file(path(made)).empty()) << made;
 }
 
 TEST_F(ReplayTool, KeysLeftOverAreReported)
