@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "services/output_path.h"
+
 namespace drills {
 
 ResultsFile::ResultsFile(std::string path) : m_path(std::move(path))
@@ -25,6 +27,14 @@ ResultsFile::ResultsFile(std::string path) : m_path(std::move(path))
         ::close(m_fd);
         throw ResultsFileError(why);
     }
+}
+
+void ResultsFile::check(const std::string& path)
+{
+    struct stat status {};
+    std::string why = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) ? "not a regular file"
+                                                                                     : output_problem(path);
+    if (!why.empty()) throw ResultsFileError("cannot write results to " + path + ": " + why);
 }
 
 ResultsFile::~ResultsFile()

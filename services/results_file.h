@@ -21,6 +21,9 @@ class ResultsFile {
     // Opens (or creates) path for appending, writing the header if it is empty. Throws
     // ResultsFileError when it cannot, or when path is no regular file (a directory, a pipe).
     explicit ResultsFile(std::string path);
+    // Throws ResultsFileError as the constructor would, but makes and changes nothing, so a
+    // program can check every path it was given before it opens any.
+    static void check(const std::string& path);
     ~ResultsFile();
     ResultsFile(const ResultsFile&) = delete;
     ResultsFile& operator=(const ResultsFile&) = delete;

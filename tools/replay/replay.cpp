@@ -22,6 +22,7 @@
 #include "services/backends/headless/screen_text.h"
 #include "services/display.h"
 #include "services/drill_options.h"
+#include "services/output_path.h"
 #include "services/results_file.h"
 
 namespace drills {
@@ -164,6 +165,40 @@ void check_opened(const std::string& path, const std::string& error)
     if (!error.empty()) throw UsageError("cannot write " + path + ": " + error);
 }
 
+// Every path the run writes, and the key file it reads, checked before any is opened: a
+// command refused leaves every file as it was. Two options naming one file are refused, as the
+// second would write over the first.
+void check_outputs(const Options& options)
+{
+    struct Named {
+        std::string_view option;
+        const std::optional<std::string>& path;
+    };
+    const Named paths[] = {{"--keys-file", options.keys_file},
+                           {"--png", options.png},
+                           {"--shots", options.shots},
+                           {"--text", options.text},
+                           {"--events", options.events},
+                           {"--wav", options.wav},
+                           {"--results", options.drill_options.results_file}};
+    for (std::size_t i = 0; i < std::size(paths); ++i)
+        for (std::size_t k = i + 1; k < std::size(paths); ++k)
+            if (paths[i].path && paths[k].path && same_file(*paths[i].path, *paths[k].path))
+                throw UsageError(std::string(paths[i].option) + " and " + std::string(paths[k].option) +
+                                 " name the same file, " + *paths[k].path);
+    for (const auto* path : {&options.png, &options.text, &options.events, &options.wav})
+        if (*path) check_opened(**path, output_problem(**path));
+    if (options.shots) {
+        std::string why = folder_problem(*options.shots);
+        if (!why.empty()) throw UsageError("cannot make the folder " + *options.shots + ": " + why);
+    }
+    try {
+        if (options.drill_options.results_file) ResultsFile::check(*options.drill_options.results_file);
+    } catch (const ResultsFileError& error) {
+        throw UsageError(error.what());
+    }
+}
+
 std::string seconds_text(double seconds)
 {
     double rounded = std::round(seconds * 1000) / 1000;
@@ -218,16 +253,15 @@ int replay(const Options& options)
         return 2;
     }
 
-    for (const auto* path : {&options.png, &options.text})
-        if (*path) check_opened(**path, OutputFile(**path).close());
-
     HeadlessOptions headless;
     headless.clock = options.clock;
     headless.max_seconds = options.max_seconds;
     if (options.keys) headless.keys = KeyScript(*options.keys);
     if (options.keys_file) headless.keys = KeyScript(read_key_file(*options.keys_file));
-    HeadlessBackend backend(std::move(headless));
+    check_outputs(options);
 
+    // Every check has passed: only now is anything made or emptied.
+    HeadlessBackend backend(std::move(headless));
     std::optional<OutputFile> events;
     if (options.events) {
         events.emplace(*options.events);
@@ -243,7 +277,6 @@ int replay(const Options& options)
         check_opened(*options.wav, wav->error());
         backend.on_tone([&](const TimedTone& tone) { wav->add(tone); });
     }
-
     std::optional<ResultsFile> results_file;
     try {
         if (options.drill_options.results_file) results_file.emplace(*options.drill_options.results_file);

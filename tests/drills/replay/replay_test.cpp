@@ -131,6 +131,41 @@ TEST_F(ReplayTool, UnknownDrillOrOptionIsAOneLineErrorWithStatusTwo)
 
 // -h and --help ask for the usage wherever they stand as an option, and never as the value of
 // one: a key script, a file name. Run in the test's folder, where the files named so are made.
+// Everything (the script, the key file, every path) is checked before any file is opened or
+// emptied, and two outputs naming one file are refused: a refused command leaves every file
+// as it was.
+TEST_F(ReplayTool, ARefusedCommandLeavesEveryFileAsItWas)
+{
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    std::string outputs = " --png keep.png --text keep.txt --events keep.jsonl --wav keep.wav";
+    const Case cases[] = {
+        {"pellatch --keys '{Bogus}'" + outputs, "unknown key {Bogus}"},
+        {"pellatch --keys-file missing.keys" + outputs, "cannot read missing.keys"},
+        {"pellatch --keys 3 --results folder" + outputs, "cannot write results to folder"},
+        {"pellatch --keys 3 --shots keep.png --events keep.jsonl --wav keep.wav",
+         "cannot make the folder keep.png"},
+        {"pellatch --keys 3 --png keep.png --text ./keep.png", "--png and --text name the same file"},
+        {"pellatch --keys 3 --events keep.jsonl --results ../" + folder.filename().string() + "/keep.jsonl",
+         "--events and --results name the same file"},
+        {"pellatch --keys-file keep.txt --wav keep.txt", "--keys-file and --wav name the same file"},
+        {"pellatch --keys 3 --wav new.wav --events new.wav", "--events and --wav name the same file"},
+    };
+    fs::create_directory(folder / "folder");
+    const char* kept[] = {"keep.png", "keep.txt", "keep.jsonl", "keep.wav"};
+    for (const char* name : kept) std::ofstream(path(name)) << "3";
+    for (const Case& test : cases) {
+        Result result = run_in_folder(std::string(DRILL_REPLAY) + " " + test.arguments);
+        EXPECT_EQ(result.status, 2) << test.arguments << "\n" << result.output;
+        EXPECT_NE(result.output.find(test.says), std::string::npos) << test.arguments << "\n"
+                                                                    << result.output;
+        for (const char* name : kept) EXPECT_EQ(read_file(path(name)), "3") << test.arguments << ": " << name;
+        EXPECT_FALSE(fs::exists(folder / "new.wav")) << test.arguments;
+    }
+}
+
 TEST_F(ReplayTool, HelpOnlyAsAnOptionWhereverItStands)
 {
     struct Case {
@@ -147,7 +182,7 @@ TEST_F(ReplayTool, HelpOnlyAsAnOptionWhereverItStands)
         {tool + "quastor --keys -h", false, "waiting for a line after 0 s"},
         {tool + "pellatch --results --help --keys 3", false, "ended after 0 s"},
         {tool + "pellatch --png --help --keys 3", false, "ended after 0 s"},
-        {tool + "pellatch --events -h --keys-file -h", false, "ended after 0 s"},
+        {tool + "pellatch --events -h --keys 3", false, "ended after 0 s"},
     };
 #ifdef DESKTOP_DRILL
     std::string desktop = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + DESKTOP_DRILL + " ";
@@ -158,7 +193,6 @@ TEST_F(ReplayTool, HelpOnlyAsAnOptionWhereverItStands)
                      "pellatch: cannot open a window: no display (DISPLAY and "
                      "WAYLAND_DISPLAY are not set)"});
 #endif
-    std::ofstream(path("-h")) << "3";
     for (const Case& test : cases) {
         Result result = run_in_folder(test.command);
         if (test.help) {
