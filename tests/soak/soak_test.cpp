@@ -3,10 +3,16 @@
 // part that changes, a key wait at no prompt; and its descriptions read as they should.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
+#include "drills/pellatch/pellatch.h"
 #include "services/display.h"
+#include "services/drill_options.h"
+#include "tests/drills/command_fixture.h"
 #include "tools/soak/profile.h"
 #include "tools/soak/soak.h"
 
@@ -163,6 +169,33 @@ TEST(Soak, RandomKeysReplayAsTheSameScript)
         EXPECT_EQ(again[i].event.kind, keys[i].event.kind) << i;
         EXPECT_EQ(again[i].event.character, keys[i].event.character) << i;
         EXPECT_EQ(again[i].wait.has_value(), keys[i].wait.has_value()) << i;
+    }
+}
+
+class SoakReplay : public drills::testing::FolderTest {};
+
+// What a failing run prints to show it again runs as printed (in a shell, from anywhere: a
+// key file whose path needs quoting, a clock at the end of the day) and replays the same run.
+TEST_F(SoakReplay, ThePrintedCommandReplaysTheRun)
+{
+    std::ifstream description_file(std::string(SOURCE_DIR) + "/drills/pellatch/soak.txt");
+    std::stringstream description_text;
+    description_text << description_file.rdbuf();
+    Profile profile = parse_profile(description_text.str());
+    std::filesystem::create_directories(folder / "it's here");
+    for (double clock : {0.0, 43210.0, 86399.0}) {
+        std::mt19937_64 random(std::uint64_t(clock) + 1);
+        auto keys = random_keys(random, 600, profile);
+        RunReport report =
+            soak_run([](Display& display) { run_pellatch(display, {}); }, profile, keys, clock);
+        std::string key_file = (folder / "it's here" / "pellatch.keys").string();
+        std::ofstream(key_file) << key_script_text(keys);
+        std::string command = replay_command(DRILL_REPLAY, "pellatch", clock, key_file);
+        drills::testing::Command replayed = drills::testing::run_command("cd / && " + command);
+        EXPECT_EQ(replayed.status, 0) << command << "\n" << replayed.output;
+        std::string output = replayed.output;
+        std::string last_line = output.substr(output.rfind('\n', output.size() - 2) + 1);
+        EXPECT_TRUE(last_line.starts_with(report.ending + " after ")) << command << "\n" << output;
     }
 }
 

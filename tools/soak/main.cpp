@@ -42,6 +42,14 @@ void report_hang(int)
     _exit(1);
 }
 
+// The replay tool of the same build, which lands beside this program.
+std::string replay_tool()
+{
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("drill-replay") : (self.parent_path() / "drill-replay").string();
+}
+
 struct Totals {
     std::size_t runs = 0;
     std::size_t keys = 0;
@@ -73,12 +81,12 @@ Totals soak_drill(const SoakDrill& drill, std::size_t key_budget, std::uint64_t 
         ++totals.failures;
         if (totals.failures > failures_shown) continue;
         std::filesystem::create_directories(failure_dir);
-        std::string file =
-            failure_dir + "/" + std::string(drill.name) + "-" + std::to_string(run_seed) + ".keys";
+        std::string file = std::filesystem::absolute(failure_dir + "/" + std::string(drill.name) + "-" +
+                                                     std::to_string(run_seed) + ".keys")
+                               .lexically_normal();
         std::ofstream(file) << key_script_text(keys);
         std::cout << "FAIL: " << drill.name << " run " << totals.runs << ": " << report.failure << "\n"
-                  << "  replay: ./drill replay " << drill.name << " --clock " << clock
-                  << " --max-seconds 1e9 --keys-file " << file << std::endl;
+                  << "  replay: " << replay_command(replay_tool(), drill.name, clock, file) << std::endl;
     }
     return totals;
 }

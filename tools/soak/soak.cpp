@@ -368,9 +368,32 @@ std::string key_script_text(const std::vector<ScriptKey>& keys)
     return text;
 }
 
+namespace {
+
+std::string shell_word(std::string_view word)
+{
+    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "0123456789-_./=+:,") == std::string_view::npos)
+        return std::string(word);
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+} // namespace
+
+std::string replay_command(const std::string& replay_tool, std::string_view drill, double clock,
+                           const std::string& key_file)
+{
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.17g", clock);
+    return shell_word(replay_tool) + " " + shell_word(drill) + " --clock " + seconds + " --max-seconds " +
+           std::to_string(int(longest_run)) + " --keys-file " + shell_word(key_file);
+}
+
 RunReport soak_run(DrillRun drill, const Profile& profile, const std::vector<ScriptKey>& keys, double clock)
 {
-    HeadlessBackend headless(HeadlessOptions{clock, keys, 1e9});
+    HeadlessBackend headless(HeadlessOptions{clock, keys, longest_run});
     Observer observer(headless, profile);
     Display display(observer);
     display.add_recorder(observer);
@@ -382,7 +405,7 @@ RunReport soak_run(DrillRun drill, const Profile& profile, const std::vector<Scr
         observer.check_end();
     } catch (const StopRun& stop) {
         report.ending = stop.why;
-        if (stop.why == "stopped at the time limit") observer.fail("the drill's clock ran past 10^9 s");
+        if (stop.why == "stopped at the time limit") observer.fail("the drill's clock ran past a day");
     } catch (const std::exception& error) {
         report.ending = "threw";
         observer.fail(std::string("the drill threw: ") + error.what());

@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/backends/headless/headless.h"
@@ -26,6 +27,14 @@ std::vector<ScriptKey> random_keys(std::mt19937_64& random, std::size_t count, c
 
 // The keys in the replay tool's script form, so that a failing run can be replayed.
 std::string key_script_text(const std::vector<ScriptKey>& keys);
+
+// The longest a run may go on the drill's clock, the most the replay tool lets a run take.
+constexpr double longest_run = 86400;
+
+// The command that replays a run: the replay tool at replay_tool with the drill, the run's
+// clock and its key file, each word quoted for a POSIX shell where it needs it.
+std::string replay_command(const std::string& replay_tool, std::string_view drill, double clock,
+                           const std::string& key_file);
 
 struct RunReport {
     std::size_t keys = 0; // key events the drill received
