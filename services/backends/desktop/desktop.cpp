@@ -32,21 +32,26 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
                      name.c_str());
         return 2;
     }
+    // The results file is checked before the window opens and made only once it has: a drill
+    // that cannot open its window leaves no file behind.
     std::unique_ptr<ResultsFile> results_file;
     try {
-        if (options.results_file) results_file = std::make_unique<ResultsFile>(*options.results_file);
+        if (options.results_file) ResultsFile::check(*options.results_file);
     } catch (const ResultsFileError& error) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
         return 2;
     }
     ResultsLog results(name, [] { return local_time_text(std::time(nullptr)); });
-    if (results_file) results.on_record([&](const ResultRecord& record) { results_file->append(record); });
+    results.on_record([&](const ResultRecord& record) {
+        if (results_file) results_file->append(record);
+    });
 
     int status = 0;
     try {
         // The window is titled with the name a person knows the drill by.
         const CatalogueEntry* entry = catalogue_entry(name);
         DesktopBackend backend(name, entry ? std::string(entry->menu_name) : name);
+        if (options.results_file) results_file = std::make_unique<ResultsFile>(*options.results_file);
         Display display(backend);
         display.add_recorder(results);
         SessionEnding ending = SessionEnding::own_way_out;
@@ -59,6 +64,9 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
     } catch (const WindowError& error) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", name.c_str(), error.what());
         return 1;
+    } catch (const ResultsFileError& error) { // the path changed since it was checked
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
         status = 1;

@@ -207,6 +207,23 @@ TEST_F(ResultsFiles, TheDesktopProgramRefusesAnUnwritablePathBeforeAnyWindow)
     }
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
+
+TEST_F(ResultsFiles, TheDesktopProgramWritesNothingWhenItsWindowCannotOpen)
+{
+    // No display named, and one named that no server answers: status 1, and a results file
+    // neither made nor given its header.
+    fs::path empty = folder / "empty.csv";
+    std::ofstream(empty).close();
+    for (const char* display :
+         {"env -u DISPLAY -u WAYLAND_DISPLAY ", "env -u WAYLAND_DISPLAY DISPLAY=:65301 "})
+        for (const fs::path& path : {folder / "new.csv", empty}) {
+            Command run = run_command(std::string(display) + DESKTOP_DRILL + " --results " + path.string());
+            EXPECT_EQ(run.status, 1) << display << run.output;
+            EXPECT_NE(run.output.find("cannot open a window"), std::string::npos) << run.output;
+        }
+    EXPECT_FALSE(fs::exists(folder / "new.csv"));
+    EXPECT_EQ(read_file(empty), "");
+}
 #endif
 
 } // namespace
