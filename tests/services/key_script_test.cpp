@@ -55,3 +55,34 @@ TEST(KeyScript, RefusesWhatItCannotRead)
     EXPECT_DOUBLE_EQ(*parse_key_script("{Wait 86400}")[0].wait, 86400);
     EXPECT_NO_THROW(drills::KeyScript{std::string_view(too_long).substr(1)});
 }
+
+// A bad piece of a script is quoted on one line, at most 40 characters of it, with where it
+// stands: a token of megabytes or one broken by a line break gives one short line.
+TEST(KeyScript, QuotesABadTokenShortlyOnOneLineWithItsPosition)
+{
+    const std::string long_name(1 << 20, 'a');
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"12{Hyperspace}", "key script: unknown key {Hyperspace} at character 3"},
+        {"{Ent\ner}", "key script: unknown key {Ent\\ner} at character 1"},
+        {"1{" + long_name + "}", "key script: unknown key {" + std::string(36, 'a') + "... at character 2"},
+        {"{Wait 1e999}",
+         "key script: {Wait N} needs seconds from 0 to 86400, got {Wait 1e999} at character 1"},
+        {"{Wait " + std::string(50, '9') + "}",
+         "key script: {Wait N} needs seconds from 0 to 86400, got {Wait " + std::string(31, '9') +
+             "... at character 1"},
+        {"ab\xC3\xA9", "key script: \\xC3 is not a key on a US keyboard, at character 3"},
+        {"a{Enter", "key script: '{' without '}' at character 2"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse_key_script(c.script);
+            ADD_FAILURE() << "took " << c.script.substr(0, 60);
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+}

@@ -68,6 +68,20 @@ struct Options {
     DrillOptions drill_options;
 };
 
+const DrillEntry* find_drill(std::string_view name)
+{
+    for (const DrillEntry& entry : drill_list)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+std::string known_drills()
+{
+    std::string names;
+    for (const DrillEntry& entry : drill_list) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names.empty() ? "none" : names;
+}
+
 // A number of seconds in [0, upper_limit); range names the range for the message.
 double parse_seconds(std::string_view option, std::string_view text, double upper_limit,
                      std::string_view range)
@@ -87,6 +101,7 @@ Options parse_options(const std::vector<std::string_view>& arguments)
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (take_drill_option(arguments, i, options.drill_options)) continue;
+        if (argument.empty()) throw UsageError("no drill named '' (known: " + known_drills() + ")");
         if (!argument.starts_with("-")) {
             if (!options.drill.empty())
                 throw UsageError("more than one drill name: '" + std::string(argument) + "'");
@@ -206,20 +221,6 @@ std::string seconds_text(double seconds)
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded);
     (void)error;
     return std::string(buffer, end);
-}
-
-const DrillEntry* find_drill(std::string_view name)
-{
-    for (const DrillEntry& entry : drill_list)
-        if (entry.name == name) return &entry;
-    return nullptr;
-}
-
-std::string known_drills()
-{
-    std::string names;
-    for (const DrillEntry& entry : drill_list) names += (names.empty() ? "" : ", ") + std::string(entry.name);
-    return names.empty() ? "none" : names;
 }
 
 // Keys the run never reached mean the script and the drill went different ways.

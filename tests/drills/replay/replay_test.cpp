@@ -118,6 +118,9 @@ TEST_F(ReplayTool, UnknownDrillOrOptionIsAOneLineErrorWithStatusTwo)
         {"pellatch --keys 3 --wav " + folder.string(), "cannot write " + folder.string()},
         {"trelvin --band-names --keys 1", "--band-names is an option of pellatch only"},
         {"", "no drill name given"},
+        {"'' pellatch --keys 3", "no drill named ''"}, // an empty name is unknown wherever it stands
+        {"pellatch '' --keys 3", "no drill named ''"},
+        {"pellatch --keys '12{Ent\ner}'", "unknown key {Ent\\ner} at character 3"},
     };
     for (const Case& test : cases) {
         Result result = replay(test.arguments);
