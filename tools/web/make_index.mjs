@@ -1,22 +1,14 @@
 // The index of the web drills: for each drill in SITE/drills.txt, a picture of its first
 // screen (made by the replay tool), its menu name, its program name and a line on what it
 // drills (from drills/catalogue.tsv), linked to its page. The pictures are inlined, so the index, like the drill pages, is one
-// file.
+// file; its head has the installable app's block (app.mjs), as the drill pages have.
 //   node make_index.mjs SITE REPLAY_TOOL
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-
-// Each drill's menu name and what it drills in one line: the second and third fields of its
-// row in the drills' catalogue.
-const catalogue = Object.fromEntries(
-    readFileSync(new URL('../../drills/catalogue.tsv', import.meta.url), 'utf8')
-        .split('\n')
-        .filter((line) => /^[a-z]/.test(line))
-        .map((line) => line.split('\t'))
-        .map(([drill, menuName, about]) => [drill, { menuName, about: `${about}.` }]),
-);
+import { appHead } from './app.mjs';
+import { catalogue } from './catalogue.mjs';
 
 // What each drill's first screen shows, for the picture's alt text.
 const firstScreens = {
@@ -58,8 +50,10 @@ writeFileSync(join(site, 'index.html'), `<!doctype html>
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>DC electronics drills</title>
 <link rel="icon" href="data:,">
-<style>
-  body { margin: 0; padding: 1.5em; background: #000; color: #ccc; font: 16px/1.4 system-ui, sans-serif; }
+${appHead()}<style>
+  body { margin: 0; background: #000; color: #ccc; font: 16px/1.4 system-ui, sans-serif;
+         padding: max(1.5em, env(safe-area-inset-top)) max(1.5em, env(safe-area-inset-right))
+                  max(1.5em, env(safe-area-inset-bottom)) max(1.5em, env(safe-area-inset-left)); }
   h1 { margin: 0 0 0.2em; color: #fff; font-size: 1.6em; }
   p { margin: 0 0 1.2em; }
   main { display: grid; grid-template-columns: repeat(auto-fill, minmax(320px, 1fr)); gap: 1.5em; }

@@ -1,12 +1,15 @@
 // The drills as SCORM packages for learning platforms: for each drill in SITE/drills.txt,
 // SITE/scorm/NAME-scorm12.zip and NAME-scorm2004.zip, each its imsmanifest.xml (one
 // organization, one item, one SCO whose file is the drill's page, titled with the drill's
-// menu name from drills/catalogue.tsv) beside the page, at the zip's root.
+// menu name from drills/catalogue.tsv) beside the page, at the zip's root. The page goes in
+// without the installable app's head block (app.mjs): the platform serves it, and a package
+// holds no manifest and no service worker.
 //   node make_scorm.mjs SITE
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { withoutApp } from './app.mjs';
 
 const menuNames = Object.fromEntries(
     readFileSync(new URL('../../drills/catalogue.tsv', import.meta.url), 'utf8')
@@ -85,7 +88,7 @@ try {
             const folder = join(scratch, `${drill}-${standard}`);
             mkdirSync(folder);
             writeFileSync(join(folder, 'imsmanifest.xml'), manifest(drill, standard));
-            copyFileSync(join(site, `${drill}.html`), join(folder, `${drill}.html`));
+            writeFileSync(join(folder, `${drill}.html`), withoutApp(readFileSync(join(site, `${drill}.html`), 'utf8')));
             // Both files dated as the page, and no extra attributes (-X): the same page gives the same zip.
             const { mtime } = statSync(join(site, `${drill}.html`));
             for (const file of ['imsmanifest.xml', `${drill}.html`]) utimesSync(join(folder, file), mtime, mtime);
