@@ -1,6 +1,7 @@
-// What the browser tests and the web benchmark share: Debian's chromium through Playwright,
-// pages opened from file:// with their console watched, keys pressed the way the replay tool
-// presses them, and PNG files read back to pixels.
+// What the browser tests and the web benchmark share: the site and the replay tool, pages
+// opened from file://, keys pressed the way the replay tool presses them, the picture a page
+// shows, and PNG files read back to pixels. The helpers that take a page work with a page of
+// engines.mjs (any engine) and with a Playwright page alike.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -8,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
+import { launchEngine } from './engines.mjs';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.DRILLS_WEB_SITE || join(root, 'build/web');
@@ -29,30 +30,14 @@ export function pageUrl(name, query = '') {
     return pathToFileURL(join(site, name)).href + query;
 }
 
-function chromiumPath() {
-    if (process.env.CHROMIUM) return process.env.CHROMIUM;
-    for (const name of ['chromium', 'chromium-browser']) {
-        try {
-            return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-        } catch {
-            // not this one
-        }
-    }
-    throw new Error('no chromium on PATH (set CHROMIUM to the browser to use)');
-}
-
-// Headless chromium; its closed-network and first-run chatter switched off.
+// Headless chromium through Playwright (the engine of engines.mjs), for the tests that use
+// Playwright's own pages: touch emulation, locators, browser contexts.
 export async function launchBrowser() {
-    return chromium.launch({
-        executablePath: chromiumPath(),
-        headless: true,
-        args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-               '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-    });
+    return (await launchEngine('chromium')).browser;
 }
 
-// A page whose console errors and uncaught exceptions are collected in page.problems; the
-// options are a browser context's (a touch screen: hasTouch, isMobile).
+// A Playwright page whose console errors and uncaught exceptions are collected in
+// page.problems; the options are a browser context's (a touch screen: hasTouch, isMobile).
 export async function openPage(browser, url, viewport = { width: 960, height: 720 }, options = {}) {
     const page = await browser.newPage({ viewport, ...options });
     page.problems = [];
@@ -90,7 +75,13 @@ export function keyScript(keys) {
 // before it) and whether it ended.
 export const clock = 43200;
 let scratch = null;
+const replays = new Map(); // the same run asked again (in another engine) is read once
 export function replay(drill, keys, options = []) {
+    const run = JSON.stringify([drill, keys, options]);
+    if (!replays.has(run)) replays.set(run, runReplay(drill, keys, options));
+    return replays.get(run);
+}
+function runReplay(drill, keys, options) {
     if (!scratch) {
         scratch = mkdtempSync(join(tmpdir(), 'drills-web-'));
         process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
@@ -130,10 +121,20 @@ export function assertSameTones(found, expected) {
     assert.deepEqual(rounded(found), rounded(expected));
 }
 
-// The 640 x 350 RGBA picture the page shows.
+// The 640 x 350 RGBA picture the page shows: its canvas holds the screen scaled by whole
+// factors, so one pixel of each block.
 export async function pagePicture(page) {
     const base64 = await page.evaluate(() => {
-        const data = window.drillPicture();
+        const canvas = document.getElementById('picture');
+        const [width, height] = [640, 350];
+        const [across, down] = [canvas.width / width, canvas.height / height];
+        const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const data = new Uint8Array(width * height * 4);
+        for (let y = 0; y < height; y++)
+            for (let x = 0; x < width; x++) {
+                const from = (y * down * canvas.width + x * across) * 4;
+                data.set(shown.subarray(from, from + 4), (y * width + x) * 4);
+            }
         let text = '';
         for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
         return btoa(text);

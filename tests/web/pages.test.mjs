@@ -1,24 +1,35 @@
-// Browser tests of the drills' web pages, each opened from file:// in headless chromium with
-// a fixed clock: the picture after a key sequence equals the replay tool's PNG pixel for
-// pixel and the tones equal its log; keys, the 4:3 box, the caret, the end, and no errors.
+// Browser tests of the drills' web pages, each opened from file:// with a fixed clock: the
+// picture after a key sequence equals the replay tool's PNG pixel for pixel and the tones
+// equal its log, in Chromium, Firefox and WebKitGTK; then, in Chromium, keys, the 4:3 box,
+// the caret, the end, one file alone, the index, and no errors.
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { assertSameTones, clock, firstDifference, launchBrowser, openPage, pagePicture, pageUrl, pressKeys, readPng, replay, settle,
-         site, siteDrills, topics } from './browser.mjs';
+import { assertSameTones, clock, firstDifference, openPage, pagePicture, pageUrl, pressKeys, readPng, replay, settle, site,
+         siteDrills, topics } from './browser.mjs';
+import { engineNames, launchEngine } from './engines.mjs';
 
 const drills = siteDrills();
-let browser;
+// The engines to run in (DRILLS_ENGINES: a comma-separated few; all three without it). The
+// sections after the main table use Playwright's own pages: they run with Chromium's.
+const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
+const chromiumOnly = { skip: !engines.includes('chromium') && 'these run with the Chromium tests' };
+const launched = new Map(); // one browser an engine for the whole file
+const engineFor = (name) => {
+    if (!launched.has(name)) launched.set(name, launchEngine(name));
+    return launched.get(name);
+};
+let browser; // Chromium's, through Playwright
 const scratch = mkdtempSync(join(tmpdir(), 'drills-web-'));
 
 before(async () => {
-    browser = await launchBrowser();
+    if (engines.includes('chromium')) browser = (await engineFor('chromium')).browser;
 });
 after(async () => {
-    await browser?.close();
+    for (const engine of launched.values()) await (await engine).close();
     rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -46,29 +57,38 @@ const ownSequences = {
     ],
 };
 
-describe('each page shows what the replay tool shows', () => {
-    for (const drill of drills) {
-        for (const keys of [...everyDrill, ...(ownSequences[drill] ?? [])]) {
-            test(`${drill} after [${keys.join(' ')}]`, async () => {
-                const expected = replay(drill, keys);
-                const page = await drillPage(drill);
-                try {
-                    await pressKeys(page, keys);
-                    const picture = await pagePicture(page);
-                    assert.equal(firstDifference(expected.picture.rgba, picture), null);
-                    assertSameTones(await page.evaluate(() => window.drillStatus.tones), expected.tones);
-                    assert.equal(await page.evaluate(() => window.drillStatus.ended), expected.ended);
-                    assert.equal(await page.title(), `${topics[drill]} · ${drill}`);
-                    assert.deepEqual(page.problems, []);
-                } finally {
-                    await page.close();
-                }
-            });
+// The main table in each engine: Chromium, Firefox and WebKitGTK (DRILLS_ENGINES: a comma-
+// separated few of them; the sections after it are Chromium's alone).
+for (const engineName of engines) {
+    describe(`in ${engineName}, each page shows what the replay tool shows`, () => {
+        let engine;
+        before(async () => {
+            engine = await engineFor(engineName);
+        });
+        for (const drill of drills) {
+            for (const keys of [...everyDrill, ...(ownSequences[drill] ?? [])]) {
+                test(`${drill} after [${keys.join(' ')}]`, async () => {
+                    const expected = replay(drill, keys);
+                    const page = await engine.newPage();
+                    try {
+                        await page.goto(pageUrl(`${drill}.html`, `?clock=${clock}`));
+                        await settle(page);
+                        await pressKeys(page, keys);
+                        assert.equal(firstDifference(expected.picture.rgba, await pagePicture(page)), null);
+                        assertSameTones(await page.evaluate(() => window.drillStatus.tones), expected.tones);
+                        assert.equal(await page.evaluate(() => window.drillStatus.ended), expected.ended);
+                        assert.equal(await page.title(), `${topics[drill]} · ${drill}`);
+                        assert.deepEqual(await page.problems(), []);
+                    } finally {
+                        await page.close();
+                    }
+                });
+            }
         }
-    }
-});
+    });
+}
 
-describe('keys', () => {
+describe('keys', chromiumOnly, () => {
     const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
 
     test('a key the menu refuses beeps and leaves the screen as it was', { skip: drill !== 'pellatch' }, async () => {
@@ -139,7 +159,7 @@ describe('keys', () => {
     });
 });
 
-describe('sound', () => {
+describe('sound', chromiumOnly, () => {
     const drill = 'pellatch';
     // The refused key's beep, on the real clock: how long the drill waited for it, and the
     // frames of sound the page gave to WebAudio.
@@ -208,7 +228,7 @@ describe('sound', () => {
     });
 });
 
-describe('the picture', () => {
+describe('the picture', chromiumOnly, () => {
     const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
 
     // The largest centred 4:3 box of the window above the page's bar, on whole pixels, black
@@ -276,7 +296,7 @@ describe('the picture', () => {
     });
 });
 
-describe('the end', () => {
+describe('the end', chromiumOnly, () => {
     test('a drill that ends leaves its cleared screen and offers to start again or go back', { skip: !drills.includes('pellatch') }, async () => {
         const page = await drillPage('pellatch');
         await pressKeys(page, ['3']);
@@ -293,7 +313,7 @@ describe('the end', () => {
     });
 });
 
-describe('one file', () => {
+describe('one file', chromiumOnly, () => {
     for (const drill of drills) {
         test(`${drill}.html alone in a folder runs from file:// and asks for nothing else`, async () => {
             const folder = mkdtempSync(join(scratch, 'alone-'));
@@ -315,7 +335,7 @@ describe('one file', () => {
     }
 });
 
-describe('the index', () => {
+describe('the index', chromiumOnly, () => {
     test('lists every drill with its picture, and opens it', async () => {
         const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
         const problems = [];

@@ -59,7 +59,6 @@ Module.drillPage = (() => {
     source.height = screenHeight;
     const sourceContext = source.getContext('2d');
     let shown = false; // a frame has been presented
-    window.drillPicture = () => sourceContext.getImageData(0, 0, screenWidth, screenHeight).data;
 
     // The picture in the largest centred 4:3 box of the stage (the page's styles give the stage
     // its place beside the keypad and the bar), on whole device pixels. Rows stay even: the
