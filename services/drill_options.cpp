@@ -17,6 +17,7 @@ struct OptionRule {
 constexpr OptionRule option_rules[] = {
     {"--results", "FILE", "", false, "append each graded question to FILE as CSV"},
     {"--band-names", "", "pellatch", true, "name the colour of each band"},
+    {"--student", "NAME", "", true, "the student's name in the results' student column"},
 };
 
 const OptionRule* find_option(std::string_view name)
@@ -40,6 +41,9 @@ bool set_option(const OptionRule& rule, std::string_view value, DrillOptions& op
     } else if (rule.name == "--band-names") {
         if (options.band_names) return false;
         options.band_names = true;
+    } else if (rule.name == "--student") {
+        if (options.student) return false;
+        options.student = std::string(value);
     }
     return true;
 }
@@ -48,6 +52,7 @@ bool is_set(const OptionRule& rule, const DrillOptions& options)
 {
     if (rule.name == "--results") return options.results_file.has_value();
     if (rule.name == "--band-names") return options.band_names;
+    if (rule.name == "--student") return options.student.has_value();
     return false;
 }
 

@@ -15,6 +15,7 @@ namespace drills {
 struct DrillOptions {
     std::optional<std::string> results_file; // --results FILE: the graded questions as CSV
     bool band_names = false;                 // --band-names: the colour-code drill names its bands
+    std::optional<std::string> student;      // --student NAME: whose results they are
 };
 
 // A command line the drill cannot take; what() is one line without the program's name.

@@ -45,14 +45,15 @@ std::string results_summary(const std::vector<ResultRecord>& records)
 
 std::string results_csv_header()
 {
-    return "time,drill,problem,question,tries,outcome,answer,expected\r\n";
+    return "time,student,drill,problem,question,tries,outcome,answer,expected\r\n";
 }
 
 std::string results_csv_row(const ResultRecord& record)
 {
     const QuestionResult& result = record.result;
     std::string row;
-    for (std::string_view field : {std::string_view(record.time), std::string_view(record.drill)})
+    for (std::string_view field :
+         {std::string_view(record.time), std::string_view(record.student), std::string_view(record.drill)})
         row += csv_field(field) + ",";
     row += std::to_string(result.problem) + "," + std::to_string(result.question) + "," +
            std::to_string(result.tries) + "," + (result.right ? "right" : "missed") + ",";
@@ -111,6 +112,7 @@ ResultsLog::ResultsLog(std::string drill, Clock clock)
 void ResultsLog::question_graded(const QuestionResult& result)
 {
     ResultRecord record{m_clock(), m_drill, result};
+    record.student = m_student;
     record.result.answer = utf8_of_pc_text(result.answer);
     record.result.expected = utf8_of_pc_text(result.expected);
     m_records.push_back(record);

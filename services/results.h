@@ -31,6 +31,7 @@ struct ResultRecord {
     std::string time; // ISO 8601 with its offset
     std::string drill;
     QuestionResult result;
+    std::string student{}; // whose results, in UTF-8; may be empty
 };
 
 enum class SessionEnding {
@@ -72,6 +73,7 @@ class ResultsLog final : public Recorder {
     ResultsLog(std::string drill, Clock clock);
 
     void on_record(std::function<void(const ResultRecord&)> listener) { m_listener = std::move(listener); }
+    void set_student(std::string student) { m_student = std::move(student); } // stamped on each record
     void question_graded(const QuestionResult& result) override;
 
     const std::vector<ResultRecord>& records() const { return m_records; }
@@ -82,6 +84,7 @@ class ResultsLog final : public Recorder {
     std::string m_drill;
     Clock m_clock;
     std::string m_start;
+    std::string m_student;
     std::vector<ResultRecord> m_records;
     std::function<void(const ResultRecord&)> m_listener;
 };

@@ -43,6 +43,10 @@ TEST(DrillOptions, TakesEachDrillsOwnOptions)
     DrillOptions both = parse("pellatch", {"--band-names", "--results", "-"});
     EXPECT_EQ(both.results_file.value_or(""), "-");
     EXPECT_TRUE(both.band_names);
+
+    EXPECT_FALSE(none.student);
+    EXPECT_EQ(parse("vodrick", {"--student", "Doe, Jane"}).student.value_or(""), "Doe, Jane");
+    EXPECT_EQ(parse("vodrick", {"--student", ""}).student.value_or("none"), ""); // named, as no one
 }
 
 TEST(DrillOptions, RefusesInOneLineWhatTheDrillDoesNotTake)
@@ -59,6 +63,7 @@ TEST(DrillOptions, RefusesInOneLineWhatTheDrillDoesNotTake)
              {"halvane", {"--results"}, "--results needs a value (FILE)"},
              {"halvane", {"--results", "a", "--results", "b"}, "--results given twice"},
              {"pellatch", {"--band-names", "--band-names"}, "--band-names given twice"},
+             {"bramlin", {"--student"}, "--student needs a value (NAME)"},
          })
         EXPECT_EQ(refusal(c.drill, c.arguments), c.message) << c.drill;
 }

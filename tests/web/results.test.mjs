@@ -173,8 +173,8 @@ describe('results in the page and on a learning platform', () => {
                 assert.equal(await host.frame.textContent('#results-summary'), '2 questions, 1 right (1 on the first try), 1 missed');
                 const csv = await host.frame.evaluate(() => window.drillResults.csv());
                 const rows = csv.split('\r\n');
-                assert.equal(rows[0], 'time,drill,problem,question,tries,outcome,answer,expected');
-                assert.match(rows[1], new RegExp(`^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[-+]\\d\\d:\\d\\d,pellatch,1,${first},1,right,${first},${first} Ω$`));
+                assert.equal(rows[0], 'time,student,drill,problem,question,tries,outcome,answer,expected');
+                assert.match(rows[1], new RegExp(`^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[-+]\\d\\d:\\d\\d,[^,]*,pellatch,1,${first},1,right,${first},${first} Ω$`));
                 assert.match(rows[2], new RegExp(`,pellatch,1,${second},1,missed,1,${second} Ω$`));
                 assert.equal(rows.length, 4); // and the last row's line break
                 await host.frame.click('#copy-results');

@@ -41,7 +41,8 @@ constexpr std::string_view usage = R"(usage: drill-replay NAME [options]
   --events FILE      sounds, waits, keys and F1 presses as JSON Lines
   --wav FILE         the whole sound track, mono 16-bit PCM at 44100 Hz
   --max-seconds S    stop after S seconds of the drill's clock, at most 86400 (default 3600)
-the drill's own options (a results file's times are the drill's clock on 2000-01-01, UTC):
+the drill's own options (a results file's times are the drill's clock on 2000-01-01, UTC, and
+its student column is empty unless --student names one):
 )";
 
 constexpr double longest_run = 86400; // seconds of the drill's clock: a day
@@ -278,15 +279,17 @@ int replay(const Options& options)
         check_opened(*options.wav, wav->error());
         backend.on_tone([&](const TimedTone& tone) { wav->add(tone); });
     }
-    std::optional<ResultsFile> results_file;
-    try {
-        if (options.drill_options.results_file) results_file.emplace(*options.drill_options.results_file);
-    } catch (const ResultsFileError& error) {
-        throw UsageError(error.what());
-    }
+    std::optional<ResultsFile> results_file; // its first write may yet fail: ResultsFileError
+    if (options.drill_options.results_file) results_file.emplace(*options.drill_options.results_file);
     ResultsLog results(options.drill,
                        [&backend, start = options.clock] { return script_time_text(start + backend.now()); });
-    if (results_file) results.on_record([&](const ResultRecord& record) { results_file->append(record); });
+    results.set_student(options.drill_options.student.value_or("")); // empty unless given: runs repeat
+    // A row that cannot be written is reported at once; the run goes on.
+    if (results_file)
+        results.on_record([&](const ResultRecord& record) {
+            if (!results_file->append(record) && results_file->lost() == 1)
+                std::cerr << "drill-replay: " << results_file->error() << std::endl;
+        });
 
     std::vector<std::string> failures;
     auto check = [&](const std::string& path, const std::string& error) {
@@ -321,8 +324,8 @@ int replay(const Options& options)
     if (events) check(*options.events, events->close());
     if (wav) check(*options.wav, wav->close());
     for (const std::string& failure : failures) std::cerr << "drill-replay: cannot write " << failure << '\n';
-    bool results_lost = results_file && !results_file->error().empty();
-    if (results_lost) std::cerr << "drill-replay: " << results_file->error() << '\n';
+    bool results_lost = results_file && results_file->lost() > 0;
+    if (results_lost) std::cerr << "drill-replay: results " << results_file->saved_text() << '\n';
     report_keys_left(backend);
 
     std::cout << ending << " after " << seconds_text(run_seconds) << " s" << std::endl;
@@ -347,6 +350,9 @@ int main(int argc, char** argv)
         return 2;
     } catch (const drills::UsageError& error) {
         std::cerr << "drill-replay: " << error.what() << hint << '\n';
+        return 2;
+    } catch (const drills::ResultsFileError& error) {
+        std::cerr << "drill-replay: " << error.what() << '\n';
         return 2;
     } catch (const std::invalid_argument& error) {
         std::cerr << "drill-replay: " << error.what() << hint << '\n';

@@ -42,16 +42,22 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
         return 2;
     }
     ResultsLog results(name, [] { return local_time_text(std::time(nullptr)); });
-    results.on_record([&](const ResultRecord& record) {
-        if (results_file) results_file->append(record);
-    });
+    results.set_student(options.student ? *options.student : account_student_name());
 
     int status = 0;
     try {
         // The window is titled with the name a person knows the drill by.
         const CatalogueEntry* entry = catalogue_entry(name);
-        DesktopBackend backend(name, entry ? std::string(entry->menu_name) : name);
+        std::string title = entry ? std::string(entry->menu_name) : name;
+        DesktopBackend backend(name, title);
         if (options.results_file) results_file = std::make_unique<ResultsFile>(*options.results_file);
+        // A row that cannot be written shows at once, on the terminal and in the window's title,
+        // not only at the end; the drill goes on.
+        results.on_record([&](const ResultRecord& record) {
+            if (!results_file || results_file->append(record) || results_file->lost() > 1) return;
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), results_file->error().c_str());
+            backend.set_title(title + " (results not saved)");
+        });
         Display display(backend);
         display.add_recorder(results);
         SessionEnding ending = SessionEnding::own_way_out;
@@ -71,11 +77,11 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
         status = 1;
     }
-    if (!results.records().empty()) std::printf("%s: %s\n", name.c_str(), results.summary().c_str());
-    if (results_file && !results_file->error().empty()) {
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), results_file->error().c_str());
-        status = 1;
-    }
+    std::string saved = results_file ? results_file->saved_text() : "";
+    if (!results.records().empty())
+        std::printf("%s: %s%s\n", name.c_str(), results.summary().c_str(),
+                    saved.empty() ? "" : ("; " + saved).c_str());
+    if (!saved.empty()) status = 1;
     return status;
 }
 

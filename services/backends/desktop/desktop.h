@@ -10,12 +10,15 @@
 namespace drills {
 
 // Takes the drill's options from the command line (argv as main has it) and runs the drill;
-// with --results FILE each graded question is appended to FILE, and at the end the summary
-// of the questions graded (if any) goes to stdout as "NAME: 9 questions, ...". Returns the
-// program's exit status: 0 when the drill ends or the window is closed or destroyed (or
-// SIGINT, SIGTERM, SIGHUP, the desktop's quit), 1 with one line on stderr when no window can
-// open or a result could not be written, 2 with one line on stderr for options the drill
-// does not take or a results file it cannot write (both before any window opens).
+// with --results FILE each graded question is appended to FILE under the student's name
+// (--student NAME, else the account's), a row that cannot be written shown at once on stderr
+// and in the window's title, and at the end the summary of the questions graded (if any)
+// goes to stdout as "NAME: 9 questions, ..." (with the rows saved and lost, if any was).
+// Returns the program's exit status: 0 when the drill ends or the window is closed or
+// destroyed (or SIGINT, SIGTERM, SIGHUP, the desktop's quit), 1 with one line on stderr when
+// no window can open or a result could not be written, 2 with one line on stderr for
+// options the drill does not take or a results file it cannot write (before any window
+// opens) or whose first write fails.
 int run_on_desktop(std::string_view drill_name, int argc, char** argv,
                    void (*drill)(Display& display, const DrillOptions& options));
 

@@ -42,6 +42,7 @@ class DesktopBackend final : public Backend {
     double sound_pending() override { return m_speaker.pending(); }
     bool host_caps_lock() override { return m_initial_caps_lock; }
     void set_caret(std::optional<Caret> caret) override;
+    void set_title(const std::string& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
 
   private:
     void handle(const SDL_Event& event); // queues key events; throws StopRun

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,13 +24,13 @@ using testing::Command;
 using testing::read_file;
 using testing::run_command;
 
-// The rows of a CSV file as Python's csv module reads them: the fields of each row joined by
-// a tab, one row a line.
+// The rows of a CSV file as Python's csv module reads them (past the byte-order mark, as
+// "utf-8-sig" does): the fields of each row joined by a tab, one row a line.
 std::vector<std::string> csv_rows(const fs::path& path)
 {
     Command read = run_command(
         "python3 -c 'import csv, sys\n"
-        "with open(sys.argv[1], newline=\"\", encoding=\"utf-8\") as f:\n"
+        "with open(sys.argv[1], newline=\"\", encoding=\"utf-8-sig\") as f:\n"
         "    for row in csv.reader(f, strict=True): print(\"\\t\".join(row).replace(\"\\n\", \"\\\\n\"))' " +
         path.string());
     EXPECT_EQ(read.status, 0) << read.output;
@@ -43,7 +44,7 @@ class ResultsFiles : public testing::FolderTest {};
 
 ResultRecord record(int problem, bool right, int tries, std::string answer, std::string expected)
 {
-    return {"2026-12-30T10:40:00+01:00", "quastor", {problem, 1, tries, right, answer, expected}};
+    return {"2026-12-30T10:40:00+01:00", "quastor", {problem, 1, tries, right, answer, expected}, "Ada"};
 }
 
 TEST(ResultsSummary, CountsRightFirstTriesAndMissed)
@@ -84,20 +85,12 @@ TEST_F(ResultsFiles, RowsReadBackByACsvReaderAndAppendedWithOneHeader)
     }
     EXPECT_EQ(csv_rows(path),
               (std::vector<std::string>{
-                  "time\tdrill\tproblem\tquestion\ttries\toutcome\tanswer\texpected",
-                  "2026-12-30T10:40:00+01:00\tquastor\t14\t1\t1\tmissed\t100\t100,000,000µA",
-                  "2026-12-30T10:40:00+01:00\tquastor\t3\t1\t2\tright\tsay \"2\"\t4700 Ω\\nnext",
-                  "2026-12-30T10:40:00+01:00\tquastor\t5\t1\t1\tright\t12\t12",
+                  "time\tstudent\tdrill\tproblem\tquestion\ttries\toutcome\tanswer\texpected",
+                  "2026-12-30T10:40:00+01:00\tAda\tquastor\t14\t1\t1\tmissed\t100\t100,000,000µA",
+                  "2026-12-30T10:40:00+01:00\tAda\tquastor\t3\t1\t2\tright\tsay \"2\"\t4700 Ω\\nnext",
+                  "2026-12-30T10:40:00+01:00\tAda\tquastor\t5\t1\t1\tright\t12\t12",
               }));
     EXPECT_NE(read_file(path).find("\r\n"), std::string::npos); // RFC 4180's line break
-}
-
-TEST_F(ResultsFiles, AnEmptyFileGetsTheHeader)
-{
-    fs::path path = folder / "empty.csv";
-    std::ofstream(path).close();
-    ResultsFile(path.string()).append(record(1, true, 1, "1", "1"));
-    EXPECT_EQ(read_file(path).rfind("time,drill,", 0), 0u);
 }
 
 TEST_F(ResultsFiles, RefusesAPathItCannotWriteInOneLine)
@@ -130,7 +123,7 @@ TEST_F(ResultsFiles, TheReplayToolWritesTheRecordsAndLogsThem)
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<std::string> rows = csv_rows(csv);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].rfind("2000-01-01T12:00:00+00:00\tpellatch\t1\t", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[1].rfind("2000-01-01T12:00:00+00:00\t\tpellatch\t1\t", 0), 0u) << rows[1]; // no student
     EXPECT_NE(rows[1].find("\t1\tmissed\t1\t"), std::string::npos) << rows[1];
     EXPECT_TRUE(rows[1].ends_with(" Ω")) << rows[1];
 
@@ -145,26 +138,158 @@ TEST_F(ResultsFiles, TheReplayToolWritesTheRecordsAndLogsThem)
         run_command(std::string(DRILL_REPLAY) + " pellatch --keys 1 --events " + events.string()).status, 0);
     EXPECT_NE(read_file(events).find("\"ending\":\"stopped\""), std::string::npos);
 
-    // A write that fails (the file size limit here, a full disk in life): one line, status 1,
-    // and the file keeps whole rows.
-    std::string many = "1";
-    for (int i = 0; i < 100; ++i) many += "1{Enter}1";
-    fs::path limited = folder / "limited.csv";
-    Command full = run_command("sh -c \"trap '' XFSZ; ulimit -f 1; exec " + std::string(DRILL_REPLAY) +
-                               " pellatch --keys '" + many + "' --results " + limited.string() + "\"");
-    EXPECT_EQ(full.status, 1) << full.output;
-    EXPECT_NE(full.output.find("cannot write results to " + limited.string() + ": File too large"),
-              std::string::npos)
-        << full.output;
-    std::string kept = read_file(limited);
-    EXPECT_TRUE(kept.size() > 100 && kept.ends_with(" \xCE\xA9\r\n")) << kept;
-
     // An unwritable results file: one line and status 2, and no run.
     Command refused =
         run_command(std::string(DRILL_REPLAY) + " pellatch --keys 3 --results " + folder.string());
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.output.find('\n'), refused.output.size() - 1) << refused.output;
     EXPECT_NE(refused.output.find("cannot write results to " + folder.string()), std::string::npos);
+}
+
+// The replay tool's results with --student NAME: a comma, a quote, a line break or a letter
+// outside Latin survives the CSV as a reader reads it back.
+TEST_F(ResultsFiles, AStudentsNameSurvivesTheCsv)
+{
+    const std::string names[] = {"Ada Lovelace", "Doe, Jane",        "Jane \"JJ\" Doe",
+                                 "two\nlines",   "Zoë Ελένη 李小龍", ""};
+    fs::path csv = folder / "names.csv";
+    for (const std::string& name : names) {
+        fs::remove(csv);
+        Command run = run_command(std::string(DRILL_REPLAY) + " pellatch --keys '11{Enter}' --student '" +
+                                  name + "' --results " + csv.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::vector<std::string> rows = csv_rows(csv);
+        ASSERT_EQ(rows.size(), 2u) << name;
+        std::string shown = name;
+        for (std::size_t at; (at = shown.find('\n')) != std::string::npos;) shown.replace(at, 1, "\\n");
+        EXPECT_EQ(rows[1].substr(0, rows[1].find("\tpellatch\t")), "2000-01-01T12:00:00+00:00\t" + shown);
+    }
+}
+
+// Without --student the desktop takes the account's full name (GECOS's first field, & for
+// the login capitalised), else the login.
+TEST(StudentName, TheAccountsFullNameElseItsLogin)
+{
+    struct Case {
+        const char* gecos;
+        const char* login;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Jane Doe,,,", "jdoe", "Jane Doe"},
+        {"Jane Doe,Room 4,555,", "jdoe", "Jane Doe"},
+        {"", "jdoe", "jdoe"},
+        {",,,", "jdoe", "jdoe"},
+        {"  ", "jdoe", "jdoe"},
+        {"& Smith", "ann", "Ann Smith"},
+        {"Zoë Ελένη", "zoe", "Zoë Ελένη"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(student_name_of_account(c.gecos, c.login), c.name) << c.gecos;
+    Command account = run_command("python3 -c 'import os, pwd\n"
+                                  "e = pwd.getpwuid(os.getuid())\n"
+                                  "print(e.pw_gecos.split(\",\")[0].strip() or e.pw_name, end=\"\")'");
+    EXPECT_EQ(account_student_name(), account.output);
+}
+
+// A new results file, and an empty one, start with the byte-order mark and the header; a file
+// that has its rows already gets no second mark or header.
+TEST_F(ResultsFiles, ANewFileStartsWithAByteOrderMark)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string header = "time,student,drill,problem,question,tries,outcome,answer,expected\r\n";
+    struct Case {
+        const char* what;
+        std::optional<std::string> before; // none: no file
+        std::string starts;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, bom + header},
+        {"an empty file", "", bom + header},
+        {"a file of an earlier version", "time,drill\r\n", "time,drill\r\n2026-"},
+        {"a file with its mark", bom + header, bom + header + "2026-"},
+    };
+    for (const Case& c : cases) {
+        fs::path path = folder / "bom.csv";
+        fs::remove(path);
+        if (c.before) std::ofstream(path, std::ios::binary) << *c.before;
+        ResultsFile(path.string()).append(record(1, true, 1, "1", "1"));
+        std::string content = read_file(path);
+        EXPECT_EQ(content.substr(0, c.starts.size()), c.starts) << c.what;
+        EXPECT_EQ(content.find(bom, 1), std::string::npos) << c.what;
+        EXPECT_EQ(csv_rows(path)[0].substr(0, 5), "time\t") << c.what; // utf-8-sig reads past the mark
+    }
+}
+
+// A row appended to a file that does not end in a line break starts a line of its own.
+TEST_F(ResultsFiles, AppendingStartsANewLineWhenTheFileLacksOne)
+{
+    const std::string row = results_csv_row(record(1, true, 1, "1", "1"));
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"time,drill", "time,drill\r\n" + row},
+        {"time,drill\r\nx,y", "time,drill\r\nx,y\r\n" + row},
+        {"time,drill\r\n", "time,drill\r\n" + row},
+        {"time,drill\n", "time,drill\n" + row},
+    };
+    for (const Case& c : cases) {
+        fs::path path = folder / "lines.csv";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.before;
+        {
+            ResultsFile file(path.string());
+            EXPECT_EQ(read_file(path), c.before) << "opening alone changes nothing";
+            file.append(record(1, true, 1, "1", "1"));
+        }
+        EXPECT_EQ(read_file(path), c.after) << c.before;
+    }
+}
+
+// A full disk (the file size limit stands in for it): at the first write, status 2 and no file
+// left that the run made; mid-session, the failure said at once, the run going on, whole rows
+// kept, and the rows saved and lost counted apart.
+TEST_F(ResultsFiles, AFullDiskIsSaidAtOnceAndLeavesWholeRows)
+{
+    std::string many = "1";
+    for (int i = 0; i < 100; ++i) many += "1{Enter}1";
+    auto limited = [&](int blocks, const fs::path& csv) {
+        return run_command("sh -c \"trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; exec " +
+                           std::string(DRILL_REPLAY) + " pellatch --keys '" + many + "' --results " +
+                           csv.string() + "\"");
+    };
+    struct Case {
+        const char* what;
+        bool exists_before;
+    };
+    for (const Case& c : {Case{"a new file", false}, Case{"an empty file", true}}) {
+        fs::path csv = folder / "start.csv";
+        fs::remove(csv);
+        if (c.exists_before) std::ofstream(csv).close();
+        Command full = limited(0, csv);
+        EXPECT_EQ(full.status, 2) << c.what << ": " << full.output;
+        EXPECT_EQ(full.output, "drill-replay: cannot write results to " + csv.string() + ": File too large\n")
+            << c.what;
+        EXPECT_EQ(fs::exists(csv), c.exists_before) << c.what;
+        if (c.exists_before) {
+            EXPECT_EQ(fs::file_size(csv), 0u);
+        }
+    }
+
+    fs::path csv = folder / "mid.csv";
+    Command full = limited(1, csv);
+    EXPECT_EQ(full.status, 1) << full.output;
+    std::vector<std::string> lines;
+    std::istringstream output(full.output);
+    for (std::string line; std::getline(output, line);) lines.push_back(line);
+    std::string kept = read_file(csv);
+    int saved = int(csv_rows(csv).size()) - 1;
+    EXPECT_TRUE(kept.size() > 100 && kept.ends_with(" \xCE\xA9\r\n")) << kept;
+    ASSERT_EQ(lines.size(), 3u) << full.output;
+    EXPECT_EQ(lines[0], "drill-replay: cannot write results to " + csv.string() + ": File too large");
+    EXPECT_EQ(lines[1], "drill-replay: results " + std::to_string(saved) + " saved in " + csv.string() +
+                            ", " + std::to_string(100 - saved) + " lost");
+    EXPECT_TRUE(lines[2].starts_with("waiting for a line after ")) << lines[2];
 }
 
 TEST_F(ResultsFiles, TwoDrillsAppendingToOneFileNeverShareALine)
@@ -186,7 +311,7 @@ TEST_F(ResultsFiles, TwoDrillsAppendingToOneFileNeverShareALine)
     int pellatch_rows = 0, halvane_rows = 0;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         std::string_view row = rows[i];
-        EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 7) << row;
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 8) << row;
         pellatch_rows += row.find("\tpellatch\t") != std::string::npos;
         halvane_rows += row.find("\thalvane\t") != std::string::npos;
     }
