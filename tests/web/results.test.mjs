@@ -2,9 +2,10 @@
 // saved CSV, and the SCORM run-time against scorm-again, a real SCORM 1.2 and 2004 run-time
 // of the kind learning platforms embed. A host page on a loopback HTTP server creates the API
 // and frames the drill's page, taken from the unpacked SCORM packages that ./drill web makes.
+// And the packages' manifests against the schema files they carry.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -239,18 +240,65 @@ describe('results in the page and on a learning platform', () => {
             await context.close();
         }
     });
+});
 
-    test('each package holds a well-formed manifest naming the page, the drill and its standard', () => {
-        for (const [standard, version] of [['scorm12', '1.2'], ['scorm2004', '2004 4th Edition']]) {
-            const manifest = join(packages[standard], 'imsmanifest.xml');
-            execFileSync('xmllint', ['--noout', manifest]); // throws on XML that is not well-formed
-            const text = readFileSync(manifest, 'utf8');
-            assert.match(text, new RegExp(`<schemaversion>${version}</schemaversion>`));
-            assert.match(text, /<title>Resistor colour code<\/title>/);
-            assert.match(text, /href="pellatch\.html"/);
-            assert.equal((text.match(/<organization /g) || []).length, 1);
-            assert.equal((text.match(/<item /g) || []).length, 1);
-            assert.equal((text.match(/<resource /g) || []).length, 1);
+const versions = { scorm12: '1.2', scorm2004: '2004' };
+
+describe('the SCORM packages', () => {
+    // The manifest against the schema files the package carries: every file its
+    // xsi:schemaLocation names is in the package, and the manifest validates against them all.
+    function validate(folder) {
+        const manifest = readFileSync(join(folder, 'imsmanifest.xml'), 'utf8');
+        const locations = /xsi:schemaLocation="([^"]+)"/.exec(manifest)[1].trim().split(/\s+/);
+        const imports = [];
+        for (let i = 0; i < locations.length; i += 2) {
+            assert.ok(readdirSync(folder).includes(locations[i + 1]), `${locations[i + 1]} is in the package`);
+            imports.push(`<xsd:import namespace="${locations[i]}" schemaLocation="${locations[i + 1]}"/>`);
         }
+        writeFileSync(join(folder, 'all-named.xsd'), `<?xml version="1.0"?>
+<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema">${imports.join('')}</xsd:schema>`);
+        // Throws on a manifest that does not validate (the 1.2 xml namespace's schema draws a
+        // warning of libxml2's, no error).
+        execFileSync('xmllint', ['--noout', '--nonet', '--schema', 'all-named.xsd', 'imsmanifest.xml'],
+                     { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] });
+        rmSync(join(folder, 'all-named.xsd'));
+        return manifest;
+    }
+
+    test('every package validates against its schemas, names its drill and page, and passes at 80 %', () => {
+        const drills = readFileSync(join(site, 'drills.txt'), 'utf8').split('\n').filter(Boolean);
+        for (const name of drills)
+            for (const [standard, version] of [['scorm12', '1.2'], ['scorm2004', '2004 4th Edition']]) {
+                const folder = join(scratch, `${name}-${standard}`);
+                execFileSync('unzip', ['-q', join(site, 'scorm', `${name}-${standard}.zip`), '-d', folder]);
+                const manifest = validate(folder);
+                assert.match(manifest, new RegExp(`<schemaversion>${version}</schemaversion>`));
+                assert.match(manifest, new RegExp(`href="${name}\\.html"`));
+                assert.match(manifest, standard === 'scorm12' ? /<adlcp:masteryscore>80<\/adlcp:masteryscore>/
+                    : /<imsss:minNormalizedMeasure>0\.8<\/imsss:minNormalizedMeasure>/);
+                const page = readFileSync(join(folder, `${name}.html`), 'utf8');
+                assert.match(page, new RegExp(`<body data-drill="${name}" data-scorm="${versions[standard]}"[ >]`));
+            }
+        assert.match(readFileSync(join(scratch, 'pellatch-scorm12', 'imsmanifest.xml'), 'utf8'), /<title>Resistor colour code<\/title>/);
+    });
+
+    test('./drill web --mastery PERCENT sets the passing score of both manifests', () => {
+        const cases = [['66.67', '66.67', '0.6667'], ['100', '100', '1'], ['0', '0', '0'], ['72.5', '72.5', '0.725']];
+        for (const [given, masteryScore, measure] of cases) {
+            const folder = join(scratch, `site-${given}`);
+            mkdirSync(folder);
+            writeFileSync(join(folder, 'drills.txt'), `${drill}\n`);
+            copyFileSync(join(site, `${drill}.html`), join(folder, `${drill}.html`));
+            execFileSync('node', [join(root, 'tools/web/make_scorm.mjs'), folder, given], { stdio: 'ignore' });
+            for (const standard of ['scorm12', 'scorm2004']) {
+                const unpacked = join(folder, standard);
+                execFileSync('unzip', ['-q', join(folder, 'scorm', `${drill}-${standard}.zip`), '-d', unpacked]);
+                const manifest = validate(unpacked);
+                assert.match(manifest, standard === 'scorm12' ? new RegExp(`<adlcp:masteryscore>${masteryScore}</adlcp:masteryscore>`)
+                    : new RegExp(`<imsss:minNormalizedMeasure>${measure}</imsss:minNormalizedMeasure>`));
+            }
+        }
+        for (const wrong of ['101', '-1', '80%', '66.667'])
+            assert.throws(() => execFileSync('node', [join(root, 'tools/web/make_scorm.mjs'), scratch, wrong], { stdio: 'ignore' }));
     });
 });

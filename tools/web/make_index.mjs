@@ -1,8 +1,10 @@
 // The index of the web drills: for each drill in SITE/drills.txt, a picture of its first
 // screen (made by the replay tool), its menu name, its program name and a line on what it
 // drills (from drills/catalogue.tsv), linked to its page. The pictures are inlined, so the index, like the drill pages, is one
-// file; its head has the installable app's block (app.mjs), as the drill pages have.
-//   node make_index.mjs SITE REPLAY_TOOL
+// file; its head has the installable app's block (app.mjs), as the drill pages have. Below
+// the drills, notes for teachers: the results, the score and pass rule (MASTERY percent, 80
+// when not given), the SCORM packages.
+//   node make_index.mjs SITE REPLAY_TOOL [MASTERY]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -22,9 +24,9 @@ const firstScreens = {
 // The drill whose page takes the colour-name option, and how the index offers it.
 const bandNamesDrill = 'pellatch';
 
-const [site, replayTool] = process.argv.slice(2);
+const [site, replayTool, mastery = '80'] = process.argv.slice(2);
 if (!site || !replayTool) {
-    console.error('usage: node make_index.mjs SITE REPLAY_TOOL');
+    console.error('usage: node make_index.mjs SITE REPLAY_TOOL [MASTERY]');
     process.exit(2);
 }
 const drills = readFileSync(join(site, 'drills.txt'), 'utf8').split('\n').filter(Boolean);
@@ -66,6 +68,9 @@ ${appHead()}<style>
   .options label { display: inline-flex; align-items: center; gap: 0.5em; min-height: 44px; cursor: pointer; }
   .options input { width: 1.4em; height: 1.4em; margin: 0; }
   .options input:focus-visible { outline: 3px solid #ff0; outline-offset: 2px; }
+  #teachers { max-width: 50em; margin-top: 2em; }
+  #teachers h2 { color: #fff; font-size: 1.2em; }
+  #teachers p { margin: 0 0 0.8em; }
 </style>
 </head>
 <body>
@@ -77,6 +82,21 @@ ${drills.includes(bandNamesDrill) ? `<p class="options"><label><input type="chec
 <main>
 ${cards.join('\n')}
 </main>
+<section id="teachers">
+<h2>For teachers</h2>
+<p>At the end of a drill the student saves the results (the line under the screen: Save results) as one CSV file,
+<code>DRILL-STUDENT-YYYYMMDD-HHMMSS.csv</code>, a row for each graded question. A page opened as
+<code>NAME.html?student=NAME</code> puts that name on the results; otherwise the page asks for one before saving.
+Results not yet saved stay in this browser until they are saved or copied.</p>
+<p>Each drill's round is its whole set of questions. The score is the questions answered right (on any try) divided by
+all the questions of a whole round, so a student who stops early scores what was answered right out of the whole round.
+A round is passed when that score is at least ${escape(mastery)} %, and failed below it; before the round is done it is
+neither.</p>
+<p>For a learning platform, <code>scorm/</code> holds each drill as a SCORM 1.2 and a SCORM 2004 package, passed at
+${escape(mastery)} % (the platform's own passing score, where a course sets one, takes its place). The platform gets
+the score, completed or incomplete, passed or failed once the round is done, and every question; a student who leaves
+and comes back goes on with the same round.</p>
+</section>
 <script>
   window.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.altKey || event.metaKey) return;
