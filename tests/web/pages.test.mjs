@@ -129,7 +129,7 @@ describe('keys', chromiumOnly, () => {
         await page.close();
     });
 
-    test('the page keeps F1, Backspace and Tab from the browser and leaves its shortcuts alone', async () => {
+    test('the page keeps F1 and Backspace from the browser and leaves it Tab and its shortcuts', async () => {
         const page = await drillPage(drill);
         let popups = 0;
         page.context().on('page', () => popups++);
@@ -150,7 +150,7 @@ describe('keys', chromiumOnly, () => {
                 window.dispatchEvent(new KeyboardEvent('keydown', { key, ctrlKey, cancelable: true }));
         });
         assert.deepEqual(await page.evaluate(() => window.prevented), {
-            F1: true, Backspace: true, Tab: true, F5: false, F11: false, F12: false, 'Control+r': false, 'Control+w': false,
+            F1: true, Backspace: true, Tab: false, F5: false, F11: false, F12: false, 'Control+r': false, 'Control+w': false,
         });
         assert.equal(popups, 0);
         assert.equal(page.url(), url);

@@ -185,9 +185,10 @@ describe('the keypad on a desktop', () => {
         const page = await touchPage('trelvin', 'phone');
         await page.locator('#keys button[data-key=" "]').tap();
         await settle(page);
-        // Each name holds the key's visible words (a symbol beside them is not read).
+        // Each name holds the key's visible words (a symbol beside them is not read, and a touch
+        // screen names no keyboard key).
         const keys = page.locator('#keys');
-        for (const [key, name] of [['Backspace', 'Back'], ['Enter', 'Enter'], ['F1', 'Tunes (F1)']]) {
+        for (const [key, name] of [['Backspace', 'Back'], ['Enter', 'Enter'], ['F1', 'Tunes']]) {
             assert.equal(await keys.getByRole('button', { name, exact: true }).getAttribute('data-key'), key);
             assert.ok((await keys.locator(`button[data-key=${key}]`).innerText()).includes(name));
         }

@@ -11,12 +11,22 @@ function drillKeypad({ press, relayout, showTunes }) {
     // Every key the drills use, in the order a keypad shows them: for a wait that says nothing
     // of its keys.
     const everyCharacter = '123456789.0E-YN';
-    // The words on the keys that are no character; a symbol beside them is not read out.
-    const words = { Enter: 'Enter', Backspace: 'Back', F1: 'Tunes (F1)', ' ': 'Continue' };
+    // The words on the keys that are no character, and the symbols beside them.
+    const words = { Enter: 'Enter', Backspace: 'Back', F1: 'Tunes', ' ': 'Continue' };
     const before = { Backspace: '⌫' };
     const after = { Enter: '⏎' };
 
     let current = null; // the wait the keys were made for
+
+    // A part of a key's words: a symbol (not read out; not shown where keys are narrow) or the
+    // keyboard's key (not shown on a touch screen).
+    function part(text, className) {
+        const span = document.createElement('span');
+        span.className = className;
+        if (className === 'symbol') span.setAttribute('aria-hidden', 'true');
+        span.textContent = text;
+        return span;
+    }
 
     // A key that gives the drill this character (or Enter, Backspace, F1). Under the drill's
     // Caps Lock a letter is sent in the other case, as a keyboard's letter key would be typed.
@@ -28,15 +38,10 @@ function drillKeypad({ press, relayout, showTunes }) {
         const word = words[key];
         element.textContent = word ?? key;
         if (word) element.classList.add('word');
-        const symbol = (text) => {
-            const mark = document.createElement('span');
-            mark.setAttribute('aria-hidden', 'true');
-            mark.textContent = text;
-            return mark;
-        };
-        if (before[key]) element.prepend(symbol(before[key]), ' ');
-        if (after[key]) element.append(' ', symbol(after[key]));
+        if (before[key]) element.prepend(part(`${before[key]} `, 'symbol'));
+        if (after[key]) element.append(part(` ${after[key]}`, 'symbol'));
         if (key === 'F1') {
+            element.append(part(' (F1)', 'key-hint'));
             element.title = "The drill's tunes on or off (F1)";
             showTunes(element);
         }
@@ -61,6 +66,9 @@ function drillKeypad({ press, relayout, showTunes }) {
         if (!said) functions.push(' ');
         if (wait.sound) functions.push('F1');
 
+        // A key that has the focus (a keyboard or a switch moved there) keeps it through the
+        // change, or hands it to the first key of the new wait.
+        const focusedKey = pad.contains(document.activeElement) ? document.activeElement.dataset.key : null;
         pad.replaceChildren();
         pad.classList.toggle('any', Boolean(wait.anyKey));
         if (wait.anyKey) {
@@ -83,6 +91,11 @@ function drillKeypad({ press, relayout, showTunes }) {
             row.className = 'row';
             row.append(...functions.map((key) => button(key)));
             pad.append(row);
+        }
+        if (focusedKey !== null) {
+            const keys = [...pad.querySelectorAll('button')];
+            const same = keys.find((element) => element.dataset.key === focusedKey) ?? keys[0];
+            if (same) same.focus();
         }
     }
 
@@ -127,9 +140,12 @@ function drillKeypad({ press, relayout, showTunes }) {
     window.addEventListener('touchstart', () => pad.hidden && show(true), { once: true, passive: true });
 
     // The drill has ended: no key of it is taken any more (the bar's end line goes on from here).
+    // Says whether one of its keys had the focus.
     function clear() {
+        const focused = pad.contains(document.activeElement);
         current = null;
         pad.replaceChildren();
+        return focused;
     }
 
     setWait({ line: false, characters: '', anyKey: false, sound: false, caps: false });

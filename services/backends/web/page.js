@@ -126,11 +126,16 @@ Module.drillPage = (() => {
     }
 
     // ---- Keys ----
+    // The drill's keys reach it whatever has the focus, but for the page's own: Tab and
+    // Shift+Tab move through the page's controls (unless the wait takes Tab), Enter and Space
+    // press the control that has the focus, Escape there goes back to the drill (the picture),
+    // and M mutes the page where the wait takes no M.
     const kinds = { Enter: 1, Backspace: 2, Escape: 3, Tab: 4, F1: 5, CapsLock: 6 };
     const ownDefaults = new Set(['Backspace', 'Tab', 'F1']); // the browser's own use would get in the way
     const typeAheadLimit = 64;
     const keys = [];
     let wake = null;
+    let waitCharacters = ''; // the characters the current wait takes
 
     function queueKey(code) {
         if (keys.length < typeAheadLimit) keys.push(code);
@@ -144,6 +149,16 @@ Module.drillPage = (() => {
         if (Object.hasOwn(kinds, name)) queueKey(kinds[name] << 8);
         else if (name.length === 1) queueKey(name.charCodeAt(0));
     }
+
+    // The page's control (a button, a link, the index's checkbox) the event's target is in, or null.
+    function control(target) {
+        return target instanceof Element ? target.closest('button, a[href], input, select, textarea') : null;
+    }
+
+    function backToDrill() {
+        canvas.focus({ preventScroll: true });
+    }
+    screen.addEventListener('pointerdown', backToDrill);
 
     function keyCode(event) {
         if (Object.hasOwn(kinds, event.key)) {
@@ -167,6 +182,19 @@ Module.drillPage = (() => {
             return;
         }
         if (event.ctrlKey || event.metaKey || (event.altKey && !event.getModifierState('AltGraph'))) return;
+        const focused = control(event.target);
+        if (event.key === 'Tab' && !waitCharacters.includes('\t')) return;
+        if (focused && (event.key === 'Enter' || event.key === ' ')) return;
+        if (focused && event.key === 'Escape') {
+            event.preventDefault();
+            backToDrill();
+            return;
+        }
+        if ((event.key === 'm' || event.key === 'M') && !/m/i.test(waitCharacters)) {
+            event.preventDefault();
+            if (!event.repeat) soundButton.click();
+            return;
+        }
         if (status.ended) {
             if (event.key === 'Enter') window.location.reload();
             else if (event.key === 'Escape') document.getElementById('to-list').click();
@@ -175,8 +203,7 @@ Module.drillPage = (() => {
         const code = keyCode(event);
         if (code < 0) return;
         // A key the drill takes never also presses the page's button that has the focus.
-        const onControl = event.target instanceof Element && event.target.closest('button, a');
-        if (ownDefaults.has(event.key) || code < 256 || onControl) event.preventDefault();
+        if (ownDefaults.has(event.key) || code < 256 || focused) event.preventDefault();
         queueKey(code);
     });
     // The first touch or click may start sound, as a key does.
@@ -209,6 +236,7 @@ Module.drillPage = (() => {
     // Caps Lock is on.
     function inputWait(line, characters, anyKey, sound, caps) {
         status.inputWaits++;
+        waitCharacters = characters || '';
         keypad.setWait({ line: Boolean(line), characters: characters || '', anyKey: Boolean(anyKey), sound: Boolean(sound),
                          caps: Boolean(caps) });
     }
@@ -311,10 +339,11 @@ Module.drillPage = (() => {
     // ---- The end ----
     function ended(failure) {
         status.ended = true;
-        keypad.clear();
+        const keyHadFocus = keypad.clear();
         const endText = document.getElementById('end-text');
         endText.textContent = failure || `${document.body.dataset.topic}: the drill has ended.`;
         endLine.hidden = false;
+        if (keyHadFocus) document.getElementById('again').focus();
         layout();
         const summary = document.getElementById('results-summary');
         reader.ended([endText.textContent, summary ? summary.textContent : ''].filter(Boolean).join(' '));
