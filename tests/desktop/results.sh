@@ -5,6 +5,7 @@
 # second header, a drill killed outright keeps every question graded before, one whose window
 # another client destroys ends as a closed window does, and a full disk mid-session shows at
 # once on the terminal and in the window's title, the summary counting saved and lost rows.
+# The destroyed window is tried again in a bare X session.
 #   results.sh PATH/TO/pellatch
 set -euo pipefail
 program=${1:?usage: results.sh PATH/TO/pellatch}
@@ -79,6 +80,7 @@ summary=$(cat "$x_dir/drill.out")
 [ "$summary" = "pellatch: 1 question, 0 right (0 on the first try), 1 missed" ] || x_fail "after a destroyed window it printed '$summary'"
 [ "$(grep -c ',pellatch,1,' "$csv")" = 3 ] || x_fail "after a destroyed window the file holds: $(cat "$csv")"
 echo "ok: a window destroyed by another client ends the drill with status 0 and its summary"
+
 # A full disk mid-session (the file size limit of 1 KiB stands in for it): up to 25 questions,
 # of which the first few fit.
 full=$x_dir/full.csv
@@ -110,4 +112,20 @@ summary=$(cat "$x_dir/drill.out")
     x_fail "after a full disk it printed '$summary' ($saved rows in the file)"
 [ "$(grep -c 'cannot write results' "$x_dir/drill.err")" = 1 ] || x_fail "the failure was told more than once: $(cat "$x_dir/drill.err")"
 echo "ok: a full disk shows at once in the title and on the terminal, the summary counting saved and lost rows"
+
+# A destroyed window again, in a bare X session: no window manager stands between the clients.
+stop_x_session
+start_x_session bare
+start_drill "$program"
+window=$(drill_window pellatch)
+sleep 1
+timeout 5 xdotool type --delay 50 11
+timeout 5 xdotool key Return
+sleep 0.5
+timeout 5 xdotool windowclose "$window"
+wait_for_exit 10
+[ "$drill_status" = 0 ] || x_fail "without a window manager a destroyed window ended the drill with status $drill_status: $(cat "$x_dir/drill.err")"
+[ "$(cat "$x_dir/drill.out")" = "pellatch: 1 question, 0 right (0 on the first try), 1 missed" ] ||
+    x_fail "without a window manager, after a destroyed window it printed '$(cat "$x_dir/drill.out")'"
+echo "ok: a destroyed window without a window manager ends the drill the same way"
 echo "desktop results test: all passed"
