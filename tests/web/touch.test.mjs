@@ -23,7 +23,27 @@ after(async () => {
 
 async function touchPage(drill, device, query = `?clock=${clock}`) {
     const { viewport, deviceScaleFactor } = devices[device];
-    return openPage(browser, pageUrl(`${drill}.html`, query), viewport, { hasTouch: true, isMobile: true, deviceScaleFactor });
+    return watchKeys(await openPage(browser, pageUrl(`${drill}.html`, query), viewport,
+                                    { hasTouch: true, isMobile: true, deviceScaleFactor }));
+}
+
+// A tap on keys that appeared under the finger less than 300 ms before is no press: the tests
+// tap as a student does, once the keys have been there that long (keysSettled).
+async function watchKeys(page) {
+    await page.evaluate(() => {
+        window.keysMadeAt = performance.now();
+        new MutationObserver(() => {
+            window.keysMadeAt = performance.now();
+        }).observe(document.getElementById('keys'), { childList: true });
+    });
+    return page;
+}
+async function keysSettled(page) {
+    await page.waitForFunction(() => performance.now() - window.keysMadeAt >= 300, null, { polling: 20 });
+}
+async function tapKey(page, key) {
+    await keysSettled(page);
+    await page.locator(`#keys button[data-key=${JSON.stringify(key)}]`).tap();
 }
 
 // What the page shows at a wait: the keys on the keypad (their data-key, in order) and where
@@ -98,7 +118,7 @@ describe('every drill played with taps alone', () => {
                         assert.ok(!overlap(now.keypad, now.picture), 'the keypad is beside the picture');
                         for (const [i, box] of [...now.keyBoxes, ...now.controls].entries())
                             assert.ok(box.width >= 44 && box.height >= 44, `key or control ${i}: ${box.width} x ${box.height}`);
-                        await page.locator(`#keys button[data-key=${JSON.stringify(key)}]`).tap();
+                        await tapKey(page, key);
                         await settle(page);
                     }
                     assert.deepEqual([...seen].sort(), Object.keys(keypads[drill]).sort(), 'every kind of wait came up');
@@ -132,8 +152,9 @@ describe('every drill played with taps alone', () => {
     // first is down is no key.
     test('fast taps are each a key; a second finger is not', { skip: !drills.includes('pellatch') }, async () => {
         const page = await touchPage('pellatch', 'phone');
-        await page.locator('#keys button[data-key="1"]').tap();
+        await tapKey(page, '1');
         await settle(page);
+        await keysSettled(page);
         const client = await page.context().newCDPSession(page);
         const centre = async (key) => {
             const box = await page.locator(`#keys button[data-key="${key}"]`).boundingBox();
@@ -149,11 +170,48 @@ describe('every drill played with taps alone', () => {
             await touch('touchStart', [{ ...seven, id: 3 + i }]);
             await touch('touchEnd', []);
         }
-        await page.locator('#keys button[data-key="Enter"]').tap();
+        await tapKey(page, 'Enter');
         await settle(page);
         const expected = replay('pellatch', ['1', '4', '7', '7', 'Enter']);
         assert.equal(firstDifference(expected.picture.rgba, await pagePicture(page)), null);
         await page.close();
+    });
+});
+
+describe('a double tap', () => {
+    // The second tap of a double tap on Continue lands on the keys the first one brought: no
+    // press (it would type into the answer); a tap there once they have been shown a moment is.
+    test('a tap on keys that appeared under the finger less than 300 ms before is no press', { skip: !drills.includes('bramlin') }, async (t) => {
+        const page = await touchPage('bramlin', 'phone');
+        try {
+            await keysSettled(page);
+            const box = await page.locator('#keys button[data-key=" "]').boundingBox();
+            const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+            await page.evaluate(() => {
+                window.addEventListener('pointerdown', () => {
+                    window.lastTapAfterKeys = performance.now() - window.keysMadeAt;
+                }, true);
+            });
+            await page.touchscreen.tap(point.x, point.y);
+            await page.waitForFunction(() => !document.querySelector('#keys button[data-key=" "]'), null, { polling: 5 });
+            await page.touchscreen.tap(point.x, point.y);
+            await settle(page);
+            if (await page.evaluate(() => window.lastTapAfterKeys >= 300)) {
+                t.skip('this machine took 300 ms or more to tap again');
+                return;
+            }
+            const answering = replay('bramlin', [' ']).picture.rgba;
+            assert.equal(firstDifference(answering, await pagePicture(page)), null);
+            await keysSettled(page);
+            const key = await page.evaluate(({ x, y }) => document.elementFromPoint(x, y).closest('button[data-key]').dataset.key, point);
+            await page.touchscreen.tap(point.x, point.y);
+            await settle(page);
+            assert.equal(firstDifference(replay('bramlin', [' ', key]).picture.rgba, await pagePicture(page)), null);
+            assert.notEqual(firstDifference(answering, await pagePicture(page)), null);
+            assert.deepEqual(page.problems, []);
+        } finally {
+            await page.close();
+        }
     });
 });
 
@@ -170,6 +228,7 @@ describe('the keypad on a desktop', () => {
         assert.ok(picture.width < before.width, 'the picture made room for the keypad');
         await page.keyboard.press('1'); // a typed key, after the keypad button was clicked, reaches the drill alone
         await settle(page);
+        await keysSettled(await watchKeys(page));
         await page.locator('#keys button[data-key="5"]').click();
         await settle(page);
         await page.keyboard.press('Enter');
@@ -183,7 +242,7 @@ describe('the keypad on a desktop', () => {
 
     test('keys and controls have names a screen reader can say, and the focus shows', { skip: !drills.includes('trelvin') }, async () => {
         const page = await touchPage('trelvin', 'phone');
-        await page.locator('#keys button[data-key=" "]').tap();
+        await tapKey(page, ' ');
         await settle(page);
         // Each name holds the key's visible words (a symbol beside them is not read, and a touch
         // screen names no keyboard key).
@@ -224,7 +283,7 @@ describe('the page controls', () => {
 
     test('Back to the list leads to the index at any time', { skip: !drills.includes('quastor') }, async () => {
         const page = await touchPage('quastor', 'phone');
-        await page.locator('#keys button[data-key=" "]').tap();
+        await tapKey(page, ' ');
         await settle(page);
         await page.locator('#to-list').tap();
         await page.waitForURL(/index\.html$/);
@@ -251,7 +310,7 @@ describe('screen readers', () => {
             assert.equal(await region.getAttribute('aria-live'), null, 'read at will, not as it changes');
             const before = await region.textContent();
             assert.ok(before.length > 0 && !before.includes(question), `before: ${before}`);
-            await page.locator(`#keys button[data-key=${JSON.stringify(key)}]`).tap();
+            await tapKey(page, key);
             await settle(page);
             const text = await region.textContent();
             assert.ok(text.endsWith(question), `#screen-text holds ${JSON.stringify(text)}`);

@@ -17,6 +17,8 @@ function drillKeypad({ press, relayout, showTunes }) {
     const after = { Enter: '⏎' };
 
     let current = null; // the wait the keys were made for
+    let madeAt = -Infinity; // when the keys were made: a tap sooner after was meant for the keys before
+    const settleTime = 300; // milliseconds
 
     // A part of a key's words: a symbol (not read out; not shown where keys are narrow) or the
     // keyboard's key (not shown on a touch screen).
@@ -70,6 +72,7 @@ function drillKeypad({ press, relayout, showTunes }) {
         // change, or hands it to the first key of the new wait.
         const focusedKey = pad.contains(document.activeElement) ? document.activeElement.dataset.key : null;
         pad.replaceChildren();
+        madeAt = performance.now();
         pad.classList.toggle('any', Boolean(wait.anyKey));
         if (wait.anyKey) {
             const row = document.createElement('div');
@@ -102,11 +105,13 @@ function drillKeypad({ press, relayout, showTunes }) {
     // A key's press is its pointer going down (at once, however short the tap), or a click that
     // no pointer made (detail 0: a screen reader's activation). A pointer's click is no second
     // press; by then the next wait may have put another key under it. A second finger while the
-    // first is down is not a press.
+    // first is down is not a press, and neither is a tap on keys made under the finger less
+    // than 300 ms before (a double tap on the key before them).
     pad.addEventListener('pointerdown', (event) => {
         const target = event.target.closest('button[data-key]');
         if (!target || !event.isPrimary || event.button !== 0) return;
         event.preventDefault(); // no focus, no text selection, no long-press menu
+        if (performance.now() - madeAt < settleTime) return;
         target.classList.add('down');
         press(target.dataset.key);
     });
