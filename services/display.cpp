@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "services/colour_name.h"
+#include "services/cp437.h"
 #include "services/font.h"
 #include "services/line_editor.h"
 
@@ -33,6 +35,8 @@ void Display::open_screen(int drawn_page, int shown_page)
     m_text.reset();
     m_path = PathState{};
     m_dirty = true;
+    for (std::string& name : m_colour_names) name.clear();
+    describe_picture("");
 }
 
 void Display::set_pages(int drawn_page, int shown_page)
@@ -57,6 +61,7 @@ void Display::clear_screen()
     m_path.x = screen_width / 2;
     m_path.y = screen_height / 2;
     changed(m_drawn);
+    if (m_drawn == m_shown) describe_picture("");
 }
 
 void Display::set_palette(int attribute, int colour_number)
@@ -69,6 +74,7 @@ void Display::reset_palette()
 {
     m_palette = default_palette;
     m_dirty = true;
+    for (std::string& name : m_colour_names) name.clear();
 }
 
 void Display::set_colour(int attribute)
@@ -259,6 +265,7 @@ std::string Display::read_line(std::string_view prompt, int last_column, WaitKey
     LineEditor entry(m_text, last_column);
     present_if_changed();
     input_wait_started(WaitKind::line, keys);
+    report_entry("");
     struct CaretGuard {
         Backend& backend;
         ~CaretGuard() { backend.set_caret(std::nullopt); }
@@ -268,7 +275,10 @@ std::string Display::read_line(std::string_view prompt, int last_column, WaitKey
         char key = next_key(WaitKind::line); // first: an F1 handler in the wait may switch pages
         switch (entry.take(key, drawn(), m_page_text[m_drawn])) {
         case LineEditor::Result::ended: return entry.text();
-        case LineEditor::Result::echoed: changed(m_drawn); break;
+        case LineEditor::Result::echoed:
+            changed(m_drawn);
+            report_entry(entry.text());
+            break;
         case LineEditor::Result::refused: beep(); break;
         case LineEditor::Result::ignored: break;
         }
@@ -339,6 +349,45 @@ void Display::pause_seconds(double seconds)
 double Display::clock_seconds()
 {
     return m_backend.seconds_since_midnight();
+}
+
+// ---- Words for a screen reader ----
+
+void Display::describe_picture(std::string_view text)
+{
+    if (text == m_description) return;
+    m_description = text;
+    for (Recorder* recorder : m_recorders) recorder->picture_described(m_description);
+}
+
+void Display::announce(std::string_view text, Urgency urgency)
+{
+    for (Recorder* recorder : m_recorders) recorder->announced(text, urgency == Urgency::assertive);
+}
+
+void Display::report_sound_switch(bool on)
+{
+    for (Recorder* recorder : m_recorders) recorder->sound_switch_changed(on);
+}
+
+void Display::report_entry(std::string_view text)
+{
+    std::string utf8;
+    for (char byte : text) utf8 += utf8_of(cp437_unicode[static_cast<std::uint8_t>(byte)]);
+    for (Recorder* recorder : m_recorders) recorder->entry_changed(utf8);
+}
+
+void Display::name_colour(int attribute, std::string_view name)
+{
+    m_colour_names[attribute & 15] = name;
+}
+
+std::vector<std::string> Display::reader_text() const
+{
+    return drills::shown_text(m_pages[m_shown], m_page_text[m_shown], [this](int attribute) {
+        const std::string& name = m_colour_names[attribute & 15];
+        return name.empty() ? colour_name(m_palette[attribute & 15]) : name;
+    });
 }
 
 void Display::report_question(const QuestionResult& result)

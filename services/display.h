@@ -24,6 +24,7 @@
 namespace drills {
 
 enum class LineEnd { none, line_end };
+enum class Urgency { polite, assertive }; // an announcement; assertive for a wrong try
 
 class Display {
   public:
@@ -88,6 +89,20 @@ class Display {
     void report_question(const QuestionResult& result);
     void report_session_end(const SessionRecord& session);
 
+    // Words for a screen reader, in UTF-8, to every recorder; nothing of them is drawn or heard.
+    // describe_picture: what the picture shows now, from the problem's own data, each time a
+    // drill draws or changes what a student must read in it (the same text again is not sent
+    // again; clearing the shown page clears it). announce: something to say at once.
+    // report_sound_switch: the drill's own sound switch, on or off.
+    void describe_picture(std::string_view text);
+    const std::string& picture_description() const { return m_description; }
+    void announce(std::string_view text, Urgency urgency = Urgency::polite);
+    void report_sound_switch(bool on);
+    // The name a drill gives the colour of an attribute, read for its colour blocks (█) in
+    // reader_text; without one the palette's colour is named. open_screen and reset_palette
+    // drop them.
+    void name_colour(int attribute, std::string_view name);
+
     // What is on show, for recorders and tests.
     const Page& shown_page() const { return m_pages[m_shown]; }
     const Page& page(int number) const { return m_pages[number & 1]; }
@@ -98,6 +113,9 @@ class Display {
     {
         return drills::shown_text(m_pages[m_shown], m_page_text[m_shown]);
     }
+    // shown_text with each run of colour blocks read as its colour's name: what the screen's
+    // text says to a screen reader.
+    std::vector<std::string> reader_text() const;
     bool caps_lock() const { return m_caps_lock; }
     const TuneState& tune_state() const { return m_tune; }
     int graphics_x() const { return m_path.x; }
@@ -114,6 +132,7 @@ class Display {
     void queue_sound(const Tone& tone);
     void finish_foreground_sound();
     void between_steps(); // lets F1 in between drawing steps
+    void report_entry(std::string_view text);
 
     Backend& m_backend;
     std::vector<Recorder*> m_recorders;
@@ -136,6 +155,9 @@ class Display {
     double m_last_poll = 0;
 
     Random m_random;
+
+    std::string m_description;        // the picture's, as last sent
+    std::string m_colour_names[16]{}; // a drill's names for its attributes' colours
 };
 
 } // namespace drills

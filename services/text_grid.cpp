@@ -68,8 +68,9 @@ void TextGrid::put_character(Page& page, PageText& text, std::uint8_t code)
 
 namespace {
 
-// Whether the cell holds code's glyph as put_character paints it, in one attribute other than 0.
-bool shows_glyph(const Page& page, int row, int column, std::uint8_t code)
+// The attribute in which the cell holds code's glyph as put_character paints it, or -1 when it
+// does not (a drawing changed it since) or the glyph shows in attribute 0.
+int glyph_ink(const Page& page, int row, int column, std::uint8_t code)
 {
     const auto& glyph = text_font[code];
     int left = (column - 1) * cell_width;
@@ -79,29 +80,44 @@ bool shows_glyph(const Page& page, int row, int column, std::uint8_t code)
         for (int x = 0; x < cell_width; ++x) {
             int attribute = page[pixel_index(left + x, top + y)];
             if (!(glyph[y] & (0x80 >> x))) {
-                if (attribute != 0) return false;
+                if (attribute != 0) return -1;
             } else if (ink < 0) {
                 ink = attribute;
             } else if (attribute != ink) {
-                return false;
+                return -1;
             }
         }
-    return ink > 0;
+    return ink > 0 ? ink : -1;
 }
+
+constexpr std::uint8_t full_block = 219;
 
 } // namespace
 
-std::vector<std::string> shown_text(const Page& page, const PageText& text)
+std::vector<std::string> shown_text(const Page& page, const PageText& text,
+                                    const std::function<std::string(int attribute)>& block_name)
 {
     std::vector<std::string> rows;
     for (int row = 1; row <= text_rows; ++row) {
         std::string line;
         std::size_t kept = 0;
+        int block_run = -1; // the attribute of the colour blocks just read by name
         for (int column = 1; column <= text_columns; ++column) {
             std::uint8_t code = text[std::size_t((row - 1) * text_columns + column - 1)];
-            bool shown = code != ' ' && shows_glyph(page, row, column, code);
-            line += shown ? utf8_of(cp437_unicode[code]) : " ";
-            if (shown) kept = line.size();
+            int ink = code == ' ' ? -1 : glyph_ink(page, row, column, code);
+            if (ink >= 0 && code == full_block && block_name) {
+                if (ink != block_run) {
+                    if (!line.empty() && line.back() != ' ') line += ' ';
+                    line += block_name(ink);
+                    kept = line.size();
+                }
+                block_run = ink;
+                continue;
+            }
+            if (block_run >= 0 && ink >= 0) line += ' '; // a word straight after the blocks
+            block_run = -1;
+            line += ink >= 0 ? utf8_of(cp437_unicode[code]) : " ";
+            if (ink >= 0) kept = line.size();
         }
         line.resize(kept);
         rows.push_back(std::move(line));

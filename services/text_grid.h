@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ inline constexpr PageText blank_page_text = [] {
 
 // The 25 rows of text the page shows, UTF-8 without trailing blanks: each cell's painted code
 // where the cell still holds its glyph, in a colour other than the background, and a blank
-// where a drawing has changed it since.
-std::vector<std::string> shown_text(const Page& page, const PageText& text);
+// where a drawing has changed it since. With block_name, each run of full blocks (█) of one
+// attribute reads as block_name(attribute) instead, set off from the text around it by blanks.
+std::vector<std::string> shown_text(const Page& page, const PageText& text,
+                                    const std::function<std::string(int attribute)>& block_name = {});
 
 class TextGrid {
   public:

@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view typed_characters = ".0123456789";
 constexpr std::string_view equation_keys = "123456789";
 constexpr std::array<std::string_view, 3> try_messages{"TRY AGAIN", "LAST CHANCE", "INCORRECT"};
+constexpr std::array<std::string_view, 2> try_announcements{"Try again.", "Last chance."};
+constexpr std::string_view right_announcement = "Right.";
 constexpr std::array<std::string_view, 4> ordinals{"1st", "2nd", "3rd", "4th"};
 
 constexpr int typed_entry_width = 5; // the least a refused or wrong typed entry is blanked by
@@ -102,11 +104,12 @@ AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::strin
         }
         answer = entry;
         if (answer == expected) {
+            m_display.announce(right_announcement);
             play(m_settings.right_try_sound);
             report(place, {true, try_number}, answer, std::string(expected), false);
             return {true, try_number};
         }
-        show_wrong_try(try_number, question_row);
+        show_wrong_try(try_number, question_row, utf8_of_pc_text(expected));
         blank_entry(answer.size());
         ++try_number;
     }
@@ -148,10 +151,11 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
         }
         bool one_for_four = (value == 1 && required_equation == 4) || (value == 4 && required_equation == 1);
         if (value == required_equation || one_for_four) {
+            m_display.announce(right_announcement);
             report(place, {true, try_number}, std::string(1, key), expected, true);
             return {true, try_number};
         }
-        show_wrong_try(try_number, entry_row);
+        show_wrong_try(try_number, entry_row, "equation " + expected);
         ++try_number;
     }
     m_display.move_cursor(entry_row, echo_column);
@@ -162,19 +166,23 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
     return {false, try_number};
 }
 
-void AnswerEntry::show_wrong_try(int try_number, int row)
+void AnswerEntry::show_wrong_try(int try_number, int row, std::string_view shown_answer)
 {
     show_wrong_try(try_number, row + m_settings.message_row_offset, m_settings.message_column,
-                   m_settings.erase_column, m_settings.erase_width);
+                   m_settings.erase_column, m_settings.erase_width, shown_answer);
 }
 
 void AnswerEntry::show_wrong_try(int try_number, int message_row, int message_column, int erase_column,
-                                 int erase_width)
+                                 int erase_width, std::string_view shown_answer)
 {
     play(m_settings.wrong_try_sound);
     m_display.move_cursor(message_row, message_column);
     std::size_t message = std::size_t(std::clamp(try_number, 1, graded_tries) - 1);
     m_display.print_text(try_messages[message], LineEnd::line_end);
+    m_display.announce(message < try_announcements.size()
+                           ? std::string(try_announcements[message])
+                           : "Wrong: the answer is " + std::string(shown_answer) + ".",
+                       Urgency::assertive);
     m_display.pause_seconds(message_seconds);
     m_display.move_cursor(message_row, erase_column);
     m_display.print_text(blanks(erase_width));

@@ -1,7 +1,8 @@
 // Answer entry with three tries, shared by the drills that grade typed numbers or equation keys.
 // A refused character or key beeps and costs no try; each wrong try gets a sound, a message
 // ("TRY AGAIN", "LAST CHANCE", "INCORRECT") for two seconds, and after the third the answer.
-// The drills differ only in their AnswerSettings.
+// Each try's outcome is also announced for a screen reader. The drills differ only in their
+// AnswerSettings.
 #pragma once
 
 #include <functional>
@@ -66,15 +67,17 @@ class AnswerEntry {
     // Reports the outcome as question step_number of problem.
     AnswerResult ask_equation_number(int step_number, int required_equation, int entry_row, int problem);
 
-    // The sound, the message of try_number for two seconds, then erase_width blanks.
+    // The sound, the message of try_number for two seconds, then erase_width blanks. The try's
+    // outcome is announced with the message: "Try again.", "Last chance.", and after the third
+    // "Wrong: the answer is " and the answer as the drill then shows it (UTF-8).
     void show_wrong_try(int try_number, int message_row, int message_column, int erase_column,
-                        int erase_width);
+                        int erase_width, std::string_view shown_answer);
 
   private:
     void play(const AnswerSound& sound);
     void report(QuestionPlace place, const AnswerResult& result, std::string answer, std::string expected,
                 bool keys);
-    void show_wrong_try(int try_number, int row);
+    void show_wrong_try(int try_number, int row, std::string_view shown_answer);
 
     Display& m_display;
     AnswerSettings m_settings;

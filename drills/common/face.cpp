@@ -20,6 +20,11 @@ constexpr WarbleTone warble_round[] = {{3000, 0.08}, {1000, 0.06}, {2000, 0.05}}
 constexpr int warble_rounds = 30;
 } // namespace
 
+std::string_view face_meaning(bool right)
+{
+    return right ? "A smiling face: right." : "A frowning face: wrong.";
+}
+
 void show_face(Display& display, bool right, const bool& sound_on)
 {
     display.draw_circle(face_x, face_y, 40, outline_attribute);
@@ -29,10 +34,12 @@ void show_face(Display& display, bool right, const bool& sound_on)
     if (right) {
         // From the left side through the lowest point to the right side.
         display.draw_circle(face_x, face_y + 5, 15, outline_attribute, half_turn, 0, mouth_aspect);
+        display.announce(face_meaning(true));
         happy_tune(display, sound_on);
     } else {
         // From the right side through the highest point to the left side, 10 pixels lower.
         display.draw_circle(face_x, face_y + 15, 15, outline_attribute, 0, half_turn, mouth_aspect);
+        display.announce(face_meaning(false), Urgency::assertive);
         warble(display, sound_on);
     }
 }

@@ -10,8 +10,13 @@ class Display;
 
 inline constexpr std::string_view happy_tune_text = "L4<<<T255MNA-8>C8E-8MSA-MNP16E-8A-1P4";
 
+// What the face means, in words: "A smiling face: right." or "A frowning face: wrong."
+std::string_view face_meaning(bool right);
+
 // Light-red head at (320,260) with white eyes; a smile and happy_tune when right, else a
-// frown and warble. sound_on is read after the drawing, just before the sound starts.
+// frown and warble. sound_on is read after the drawing, just before the sound starts. The
+// face's meaning is announced as it is drawn (assertive when wrong); the caller's picture
+// description says it too (face_meaning).
 void show_face(Display& display, bool right, const bool& sound_on);
 void happy_tune(Display& display, const bool& sound_on); // plays happy_tune_text when sound_on
 // When sound_on: switches tunes and tones to background playing for the rest of the run

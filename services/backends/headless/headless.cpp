@@ -31,6 +31,12 @@ std::string json_string(std::string_view text)
 {
     std::string out = "\"";
     for (char c : text) {
+        if (static_cast<unsigned char>(c) < 32) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+            out += escaped;
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -362,6 +368,16 @@ void HeadlessBackend::question_graded(const QuestionResult& result)
                       ",\"outcome\":\"" + (result.right ? "right" : "missed") +
                       "\",\"answer\":" + json_string(utf8_of_pc_text(result.answer)) +
                       ",\"expected\":" + json_string(utf8_of_pc_text(result.expected)) + "}}");
+}
+
+void HeadlessBackend::picture_described(std::string_view text)
+{
+    record(m_now, stamp() + "\"description\":" + json_string(text) + "}");
+}
+
+void HeadlessBackend::announced(std::string_view text, bool assertive)
+{
+    record(m_now, stamp() + "\"announce\":" + json_string(text) + (assertive ? ",\"assertive\":true}" : "}"));
 }
 
 void HeadlessBackend::session_ended(const SessionRecord& session)

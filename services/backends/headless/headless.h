@@ -76,8 +76,10 @@ class HeadlessBackend final : public Backend, public Recorder {
     Recorder& recorder() override { return *this; }
     // Logged, and shown to on_input_wait.
     void input_wait_started(WaitKind why, const WaitKeys& keys) override;
-    void question_graded(const QuestionResult& result) override; // logged as a "result" line
-    void session_ended(const SessionRecord& session) override;   // logged as a "session" line
+    void question_graded(const QuestionResult& result) override;    // logged as a "result" line
+    void session_ended(const SessionRecord& session) override;      // logged as a "session" line
+    void picture_described(std::string_view text) override;         // logged as a "description" line
+    void announced(std::string_view text, bool assertive) override; // logged as an "announce" line
 
     std::optional<Caret> caret() const { return m_caret; } // never in the frames, the text or the log
 

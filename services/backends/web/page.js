@@ -241,9 +241,6 @@ Module.drillPage = (() => {
                          caps: Boolean(caps) });
     }
 
-    // The screen's text rows at a wait (the C++ side's older way to reach reader.js).
-    const showText = (text) => reader.screenText(text);
-
     function toggleFullScreen() {
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
         else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
@@ -363,5 +360,5 @@ Module.drillPage = (() => {
         return {};
     };
 
-    return { fixedClock, present, caret, takeKey, wait, inputWait, showText, audioPending, audioPlay, logTone, ended };
+    return { fixedClock, present, caret, takeKey, wait, inputWait, audioPending, audioPlay, logTone, ended };
 })();

@@ -21,28 +21,52 @@ EM_JS(void, web_result,
       });
 EM_JS(void, web_results_end, (const char* summary), { Module.drillResults.end(UTF8ToString(summary)); });
 
-EM_JS(void, web_show_text, (const char* text), { Module.drillPage.showText(UTF8ToString(text)); });
+// The page's reader.js keeps what a screen reader reads: the picture's description, the
+// screen's text, announcements, the entry typed so far and the drill's own sound switch.
+EM_JS(void, web_reader_describe, (const char* text), {
+    if (Module.drillReader) Module.drillReader.describe(UTF8ToString(text));
+});
+EM_JS(void, web_reader_announce, (const char* text, int assertive), {
+    if (Module.drillReader) Module.drillReader.announce(UTF8ToString(text), Boolean(assertive));
+});
+EM_JS(void, web_reader_entry, (const char* text), {
+    if (Module.drillReader) Module.drillReader.entry(UTF8ToString(text));
+});
+EM_JS(void, web_reader_screen_text, (const char* text), {
+    if (Module.drillReader) Module.drillReader.screenText(UTF8ToString(text));
+});
+EM_JS(void, web_reader_tunes, (int on), {
+    if (Module.drillReader) Module.drillReader.tunes(Boolean(on));
+});
 
 namespace drills {
 
 namespace {
 
-// At each wait for a key or a line, the screen's text rows go to the page's #screen-text (for
-// screen readers): the rows that hold text, in reading order.
-class ScreenReaderText final : public Recorder {
+// What the drill says for a screen reader goes to the page's reader.js. At each wait for a key
+// or a line, the screen's text rows go too: the rows that hold text, in reading order, with
+// colour blocks read as their colours' names.
+class PageReader final : public Recorder {
   public:
-    explicit ScreenReaderText(const Display& display) : m_display(display) {}
+    explicit PageReader(const Display& display) : m_display(display) {}
     void input_wait_started(WaitKind, const WaitKeys&) override
     {
         std::string text;
-        for (const std::string& row : m_display.shown_text()) {
+        for (const std::string& row : m_display.reader_text()) {
             std::size_t first = row.find_first_not_of(' ');
             if (first == std::string::npos) continue;
             if (!text.empty()) text += '\n';
             text += row.substr(first);
         }
-        web_show_text(text.c_str());
+        web_reader_screen_text(text.c_str());
     }
+    void picture_described(std::string_view text) override { web_reader_describe(std::string(text).c_str()); }
+    void announced(std::string_view text, bool assertive) override
+    {
+        web_reader_announce(std::string(text).c_str(), assertive);
+    }
+    void entry_changed(std::string_view text) override { web_reader_entry(std::string(text).c_str()); }
+    void sound_switch_changed(bool on) override { web_reader_tunes(on); }
 
   private:
     const Display& m_display;
@@ -79,8 +103,8 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     WebBackend backend;
     Display display(backend);
     display.add_recorder(results);
-    ScreenReaderText screen_text(display);
-    display.add_recorder(screen_text);
+    PageReader reader(display);
+    display.add_recorder(reader);
     drill(display, options);
     display.report_session_end(results.end_session(SessionEnding::own_way_out));
     web_results_end(results.summary().c_str());
