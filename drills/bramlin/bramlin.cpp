@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "drills/bramlin/bank.h"
+#include "drills/bramlin/description.h"
 #include "drills/bramlin/drawing.h"
 #include "drills/common/answer_entry.h"
 #include "drills/common/prompts.h"
@@ -41,6 +42,7 @@ void Bramlin::start_up()
     draw_first_resistor(m_display);
     resistor_image = m_display.save_block(image_left, image_top, image_right, image_bottom);
     draw_circuit();
+    m_display.describe_picture(describe_bare_circuit());
     show_title_page();
     m_display.wait_key(any_key);
     clear_text_panel(m_display, 34);
@@ -87,6 +89,7 @@ void Bramlin::run_problem()
         if (label.slot > 0) label_slots[std::size_t(label.slot - 1)].text = label.text;
     letter_label_slots();
     hide_branches(m_display, problem.size);
+    m_display.describe_picture(describe_circuit(problem));
 
     AnswerEntry entry(m_display, typed_answer_settings());
     int row = 12;

@@ -9,6 +9,7 @@
 #include "drills/common/prompts.h"
 #include "drills/common/sound_switch.h"
 #include "drills/halvane/bank.h"
+#include "drills/halvane/description.h"
 #include "drills/halvane/meter.h"
 #include "services/display.h"
 #include "services/number_text.h"
@@ -52,6 +53,7 @@ void Halvane::start_up()
 
     range_table = read_range_table(range_table_text);
     draw_meter_face(m_display);
+    m_display.describe_picture(describe_meter_face());
     pick_range();
 }
 
@@ -89,15 +91,21 @@ void Halvane::run_problem()
 
     put_pointer(m_display, pointer_image, pointer_pos);
     draw_range_label(m_display, range.full_scale, settings.label_x);
+    const std::string description = describe_meter(range, settings, pointer_pos);
+    m_display.describe_picture(description);
 
     std::string entry = ask_reading();
     const bool right = is_within_tolerance(answer, reading, range.places);
     m_display.report_question({range_no, 1, 1, right, entry, result_number(reading.r) + std::string(volts)});
     show_face(m_display, right, sound_on);
+    m_display.describe_picture(description + " " + std::string(face_meaning(right)));
 
     m_display.move_cursor(19, 47);
     m_display.print_number(reading.r);
     m_display.print_text(volts, LineEnd::line_end);
+    if (!right)
+        m_display.announce("The reading is " + result_number(reading.r) + std::string(volts) + ".",
+                           Urgency::assertive);
 }
 
 std::string Halvane::ask_reading()

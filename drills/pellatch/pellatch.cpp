@@ -8,6 +8,7 @@
 #include "drills/common/face.h"
 #include "drills/common/prompts.h"
 #include "drills/pellatch/bank.h"
+#include "drills/pellatch/description.h"
 #include "drills/pellatch/drawing.h"
 #include "services/display.h"
 #include "services/drill_options.h"
@@ -46,6 +47,9 @@ void Pellatch::start_up()
     set_palette_entries(m_display, palette_entries);
     read_value_table();
     draw_title_panel(m_display);
+    // Colour blocks of digit d in the screen's text read as d's colour-code name.
+    for (int digit = 0; digit <= 9; ++digit) m_display.name_colour(digit + 1, colour_word(digit));
+    m_display.describe_picture(describe_title_panel());
 }
 
 void Pellatch::read_value_table()
@@ -85,6 +89,7 @@ void Pellatch::erase_work_area()
 {
     // To the right edge, so that a long typed resistance cannot outlive its problem.
     m_display.draw_line(1, 135, 639, 340, 0, LineShape::filled_box);
+    m_display.describe_picture(describe_title_panel());
 }
 
 void Pellatch::new_problem()
@@ -117,7 +122,10 @@ bool Pellatch::run_problem()
         m_display.print_text(mode_1_prompt);
         draw_resistor(m_display, 225, 180, body_attribute, band_1, band_2, E - 1);
         print_band_names(mode_1_names_row, resistor_names_column, {band_1 - 1, band_2 - 1, E - 2});
+        m_display.describe_picture(
+            describe_resistor("the resistor to read", {band_1 - 1, band_2 - 1, E - 2}));
         if (check_resistance_answer()) {
+            m_display.announce("Right.");
             happy_tune(m_display, sound_always_on);
         } else {
             m_display.beep();
@@ -126,6 +134,7 @@ bool Pellatch::run_problem()
             m_display.print_text(incorrect_r);
             m_display.print_number(R);
             m_display.print_text(ohm_sign, LineEnd::line_end);
+            m_display.announce("Wrong: the answer is " + result_number(R) + " Ω.", Urgency::assertive);
         }
         return true;
     }
@@ -140,13 +149,23 @@ bool Pellatch::run_problem()
         m_display.print_text(mode_2_prompt, LineEnd::line_end);
         m_display.move_cursor(13, 31);
         std::string_view verdict = check_colour_answer() ? correct_word : incorrect_word;
-        if (verdict == correct_word)
+        const std::array<int, 3> digits{band_1 - 1, band_2 - 1, E - 2};
+        if (verdict == correct_word) {
+            m_display.announce("Right.");
             happy_tune(m_display, sound_always_on);
-        else
+        } else {
             m_display.print_text(two_bells);
+        }
         m_display.set_colour(text_attribute);
         m_display.print_text(verdict, LineEnd::line_end);
         draw_resistor(m_display, 225, 200, body_attribute, band_1, band_2, E - 1);
+        m_display.describe_picture(
+            describe_resistor("the resistor of R = " + result_number(R) + " Ω", digits));
+        if (verdict != correct_word)
+            m_display.announce("Wrong: the colour code is " + std::to_string(digits[0]) + " " +
+                                   std::to_string(digits[1]) + " " + std::to_string(digits[2]) + ": " +
+                                   band_words(digits) + ".",
+                               Urgency::assertive);
         print_band_names(typed_names_row, typed_names_column, m_typed_code);
         print_band_names(mode_2_names_row, resistor_names_column, {band_1 - 1, band_2 - 1, E - 2});
         return true;

@@ -12,6 +12,11 @@ class Display;
 
 namespace drills::quastor {
 
+// The banner's drawing in words, for a screen reader.
+inline constexpr std::string_view banner_description =
+    "Three formulas drawn across the top: I = E over R, for amps; E = I times R, for volts; R = E over I, "
+    "for ohms.";
+
 // Where formula k is drawn from, and the string that floods its three letters.
 struct Formula {
     int x;

@@ -38,7 +38,13 @@ void Quastor::run()
             m_display.print_text(line, LineEnd::line_end);
         }
         work_problem();
-        show_face(m_display, right_answer == 1, sound_on);
+        const bool right = right_answer == 1;
+        show_face(m_display, right, sound_on);
+        m_display.describe_picture(std::string(banner_description) + " " + std::string(face_meaning(right)));
+        if (!right)
+            m_display.announce("The answer is " + result_number(ohms_problem.expected_value) + ", giving " +
+                                   utf8_of_pc_text(ohms_problem.result_text) + ".",
+                               Urgency::assertive);
         right_answer = 0;
         int choice = ask_continue(m_display, continue_text, continue_place);
         clear_work_area();
@@ -59,6 +65,7 @@ void Quastor::start_up()
     set_palette_entries(m_display, palette_entries);
     m_display.force_caps_lock();
     draw_title_banner(m_display);
+    m_display.describe_picture(banner_description);
     sound_on = true;
     install_sound_switch(m_display, sound_on);
     print_instructions();
@@ -81,6 +88,7 @@ void Quastor::print_instructions()
 void Quastor::clear_work_area()
 {
     m_display.draw_line(35, 85, 605, 315, 0, LineShape::filled_box);
+    m_display.describe_picture(banner_description);
 }
 
 // ---- The formula panel ----

@@ -9,6 +9,7 @@
 #include "drills/common/face.h"
 #include "drills/common/prompts.h"
 #include "drills/common/sound_switch.h"
+#include "drills/trelvin/description.h"
 #include "services/display.h"
 
 namespace drills {
@@ -99,6 +100,7 @@ void Trelvin::run_problem()
     if (n < 10) label_slot[0].x = battery_label_x;
     load_problem(n);
     draw_circuit(m_display, circuit_strings, n);
+    m_display.describe_picture(describe_circuit(n, label_slot));
     draw_font_labels(m_display, label_slot, label_attribute);
     question_row = 12;
     for (std::size_t q = 0; q < question.size(); ++q) {
@@ -118,6 +120,7 @@ bool Trelvin::another_problem()
 void Trelvin::clear_problem()
 {
     m_display.draw_line(5, 5, 630, 140, band_attribute, LineShape::filled_box);
+    m_display.describe_picture("");
     m_display.draw_line(31, 146, 606, 316, 0, LineShape::filled_box);
     for (FontLabel& slot : label_slot) slot.text.clear();
     for (std::string& text : question) text.clear();

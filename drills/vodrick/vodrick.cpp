@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "drills/common/prompts.h"
+#include "drills/vodrick/description.h"
 #include "drills/vodrick/drawing.h"
 #include "services/display.h"
 
@@ -46,6 +47,7 @@ void Vodrick::start_up()
     draw_equation_list(m_display);
     first_drawing = true;
     draw_circuit();
+    m_display.describe_picture(describe_bare_circuit());
 
     m_display.set_colour(number_attribute);
     m_display.move_cursor(instructions_row, instructions_column);
@@ -68,6 +70,7 @@ void Vodrick::run_problem()
     load_problem(deck.current());
     draw_circuit();
     draw_fault(m_display, problem.fault);
+    m_display.describe_picture(describe_circuit(circuits[problem.number - 1]));
     print_problem_line();
     run_steps();
 }

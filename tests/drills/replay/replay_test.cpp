@@ -247,13 +247,16 @@ TEST_F(ReplayTool, WritesWhatTheStudentSawAndHeard)
     EXPECT_EQ(text[12], std::string(30, ' ') + "██  ██  " + std::string(42, ' ')); // the two blocks typed
 
     auto events = lines_of(read_file(path("events.jsonl")));
-    ASSERT_EQ(events.size(), 8u);
-    EXPECT_EQ(events[0], R"({"t":0,"wait":"key"})");
-    EXPECT_EQ(events[1], R"({"t":0,"key":"2"})");
-    EXPECT_EQ(events[3], R"({"t":0,"key":"x"})");
-    EXPECT_EQ(events[6], R"({"t":0,"wait":"key"})");
-    EXPECT_EQ(events[7].rfind(R"({"t":0,"session":{"drill":"pellatch",)", 0), 0u)
-        << events[7]; // the run's end
+    ASSERT_EQ(events.size(), 9u);
+    // The title panel's picture in words, as it is drawn.
+    EXPECT_EQ(events[0].rfind(R"({"t":0,"description":"Resistor colour code: ten swatches)", 0), 0u)
+        << events[0];
+    EXPECT_EQ(events[1], R"({"t":0,"wait":"key"})");
+    EXPECT_EQ(events[2], R"({"t":0,"key":"2"})");
+    EXPECT_EQ(events[4], R"({"t":0,"key":"x"})");
+    EXPECT_EQ(events[7], R"({"t":0,"wait":"key"})");
+    EXPECT_EQ(events[8].rfind(R"({"t":0,"session":{"drill":"pellatch",)", 0), 0u)
+        << events[8]; // the run's end
 
     std::string wav = read_file(path("sound.wav"));
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
