@@ -32,13 +32,14 @@ std::string divisions_text(int count)
     return std::to_string(count) + (count == 1 ? " small division" : " small divisions");
 }
 
-// A part of a small division, to the nearest quarter, as an eye judges it.
-std::string_view part_text(int pixels, int division_pixels)
+// A part of a small division to the nearest quarter, as an eye judges it: 0 (a little) to 4.
+int quarters(int pixels, int division_pixels)
 {
-    constexpr std::string_view parts[] = {"a little", "about a quarter", "about half", "about three quarters",
-                                          "almost all"};
-    return parts[std::clamp(int(std::lround(4.0 * pixels / division_pixels)), 0, 4)];
+    return std::clamp(int(std::lround(4.0 * pixels / division_pixels)), 0, 4);
 }
+
+constexpr std::string_view quarter_words[] = {"a little", "about a quarter", "about half",
+                                              "about three quarters", "almost all"};
 
 } // namespace
 
@@ -55,9 +56,13 @@ std::string pointer_place(Scale scale, int pointer_pos)
     if (part == 0)
         return past == 0 ? "exactly on " + mark_text
                          : "exactly " + divisions_text(past) + " past " + mark_text;
-    std::string part_words(part_text(part, scale_geometry.division_pixels));
-    if (past == 0) return "past " + mark_text + " by " + part_words + " of a small division";
-    return divisions_text(past) + " past " + mark_text + ", and " + part_words + " of the next";
+    const int part_quarters = quarters(part, scale_geometry.division_pixels);
+    const std::string part_words(quarter_words[part_quarters]);
+    if (past == 0)
+        return part_quarters == 0 ? "just past " + mark_text
+                                  : "past " + mark_text + " by " + part_words + " of a small division";
+    return divisions_text(past) + " past " + mark_text +
+           (part_quarters == 0 ? ", and a little more" : ", and " + part_words + " of the next");
 }
 
 std::string describe_meter_face()

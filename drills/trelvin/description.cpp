@@ -54,8 +54,8 @@ constexpr std::array<CircuitWords, 10> circuit_words{{
        {"R3", "at the bottom of the column", 4},
        {"", "a resistor from the tap between R2 and R3 down to the bottom lead", 5},
        {"", "a resistor at the far right, from the tap between R1 and R2 down to the bottom lead", 6}}},
-     "R1, R2 and R3 are in series across the battery. The far-right resistor is across R2 and R3 together; "
-     "the other resistor is across R3."},
+     "R1, R2 and R3 are in series across the battery. The far-right resistor is in parallel with R2 and R3 "
+     "together; the other resistor is in parallel with R3."},
     {"at the left",
      {{{"R1", "in the top lead, left", 2}, {"R2", "down the middle", 3}, {"R3", "in the top lead, right", 5},
        {"R5", "down the right side", 6}, {"R4", "in the bottom lead, beside the battery", 4}}},
