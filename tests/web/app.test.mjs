@@ -1,8 +1,10 @@
-// The web folder as an installable app that works offline, in headless chromium: copies of
-// the site served from a loopback HTTP server, each under a folder of its own. The manifest
-// and installability as Chromium's DevTools protocol reports them; the pages offline after one
-// visit, equal to the replay tool; a rebuilt folder reaching the next visit (and no drill under
-// way) with the old cache gone; and nothing of it from file:// or in the SCORM packages.
+// The web folder as an installable app that works offline: copies of the site served from a
+// loopback HTTP server, each under a folder of its own. In Chromium (through Playwright): the
+// manifest and installability as its DevTools protocol reports them; the pages offline after
+// one visit, equal to the replay tool; a rebuilt folder reaching the next visit (and no drill
+// under way) with the old cache gone; and nothing of it from file:// or in the SCORM packages.
+// In Firefox and WebKitGTK (engines.mjs): the worker installs, the pages play offline, and a
+// rebuilt folder reaches the next visit.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -13,8 +15,12 @@ import { after, before, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { clock, firstDifference, launchBrowser, pagePicture, pageUrl, pressKeys, readPng, replay, root, settle, site, siteDrills,
          topics } from './browser.mjs';
+import { engineAbilities, engineNames, launchEngine } from './engines.mjs';
 
 const drills = siteDrills();
+// The engines to run in (DRILLS_ENGINES: a comma-separated few; all three without it).
+const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
+const chromiumOnly = { skip: !engines.includes('chromium') && 'these run with the Chromium tests' };
 const scratch = mkdtempSync(join(tmpdir(), 'drills-app-'));
 const folders = {}; // the served copies of the site, by the path they are served under
 const served = []; // the paths the server answered, in order
@@ -65,7 +71,7 @@ before(async () => {
     server = createServer(serve);
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await launchBrowser();
+    if (engines.includes('chromium')) browser = await launchBrowser();
 });
 after(async () => {
     await browser?.close();
@@ -101,7 +107,55 @@ async function firstVisit(page, url) {
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 const workerVersion = (folder) => readFileSync(join(folder, 'service-worker.js'), 'utf8').match(/const version = '([0-9a-f]+)'/)[1];
 
-describe('installable', () => {
+// The copy's pellatch page (or first drill's) changed as a rebuild would change it, and its
+// manifest and service worker made again by the build's own tool.
+function rebuild(folder, mark) {
+    const page = join(folder, `${drills.includes('pellatch') ? 'pellatch' : drills[0]}.html`);
+    const html = readFileSync(page, 'utf8').replace(/<meta name="build" content="\d+">\n|(?=<title>)/, `<meta name="build" content="${mark}">\n`);
+    writeFileSync(page, html);
+    execFileSync('node', [join(root, 'tools/web/make_app.mjs'), folder], { stdio: ['ignore', 'ignore', 'inherit'] });
+}
+const buildMark = (page) => page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? null);
+
+// Until check() holds, asked every 100 ms for up to 30 s; a page being replaced meanwhile (a
+// reload into a new build) is asked again.
+async function eventually(what, check) {
+    for (let tries = 0; tries < 300; tries++) {
+        try {
+            if (await check()) return;
+        } catch {
+            // the page is being replaced
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.fail(`never ${what}`);
+}
+const showsBuild = (page, mark) => eventually(`build ${mark}`, async () => (await buildMark(page)) === mark);
+const keepsCaches = (page, names) => eventually(`the caches ${names.join(', ')}`, async () =>
+    JSON.stringify((await cacheNames(page)).sort()) === JSON.stringify([...names].sort()));
+
+// Offline: the index (at the folder's own address too) and drills asked with queries load
+// and play as the replay tool plays them.
+async function playOffline(page, base) {
+    for (const url of [base, `${base}index.html?student=Ann`]) {
+        await page.goto(url);
+        assert.equal(await page.evaluate(() => document.querySelectorAll('a.drill').length), drills.length, url);
+    }
+    const runs = [
+        { drill: drills[0], query: `?clock=${clock}&student=Ann%20Lee`, keys: [' ', '1', 'Enter'], options: [] },
+        ...(drills.includes('pellatch')
+            ? [{ drill: 'pellatch', query: `?band-names&clock=${clock}`, keys: ['1'], options: ['--band-names'] }] : []),
+    ];
+    for (const { drill, query, keys, options } of runs) {
+        const expected = replay(drill, keys, options);
+        await page.goto(`${base}${drill}.html${query}`);
+        await settle(page);
+        await pressKeys(page, keys);
+        assert.equal(firstDifference(expected.picture.rgba, await pagePicture(page)), null, `${drill}${query}`);
+    }
+}
+
+describe('installable', chromiumOnly, () => {
     test('the manifest parses without errors, and the app is installable', async () => {
         const { base, folder } = servedCopy('installable');
         const context = await launchProfile(join(scratch, 'profile'));
@@ -158,7 +212,7 @@ describe('installable', () => {
     });
 });
 
-describe('offline', () => {
+describe('offline', chromiumOnly, () => {
     test('after one visit, with the network cut, the index and the drills load and play as the replay', async () => {
         const { base } = servedCopy('offline');
         const { context, page } = await newPage();
@@ -174,22 +228,7 @@ describe('offline', () => {
         networkCut = true; // the browser's own requests too (the worker's update check)
         const before = served.length;
         responses.length = 0;
-        await page.goto(base); // the folder itself: the app's start
-        assert.equal(await page.locator('a.drill').count(), drills.length);
-        await page.goto(`${base}index.html?student=Ann`);
-        assert.equal(await page.locator('a.drill').count(), drills.length);
-        const runs = [
-            { drill: drills[0], query: `?clock=${clock}&student=Ann%20Lee`, keys: [' ', '1', 'Enter'], options: [] },
-            ...(drills.includes('pellatch')
-                ? [{ drill: 'pellatch', query: `?band-names&clock=${clock}`, keys: ['1'], options: ['--band-names'] }] : []),
-        ];
-        for (const { drill, query, keys, options } of runs) {
-            const expected = replay(drill, keys, options);
-            await page.goto(`${base}${drill}.html${query}`);
-            await settle(page);
-            await pressKeys(page, keys);
-            assert.equal(firstDifference(expected.picture.rgba, await pagePicture(page)), null, `${drill}${query}`);
-        }
+        await playOffline(page, base);
         assert.deepEqual(responses.filter(({ worker }) => !worker), [], 'answered by the network');
         assert.deepEqual(served.slice(before), [], 'asked of the server');
         assert.deepEqual(page.problems, []);
@@ -199,30 +238,7 @@ describe('offline', () => {
     });
 });
 
-describe('a new build', () => {
-    // The copy's pellatch page (or first drill's) changed as a rebuild would change it, and its
-    // manifest and service worker made again by the build's own tool.
-    function rebuild(folder, mark) {
-        const page = join(folder, `${drills.includes('pellatch') ? 'pellatch' : drills[0]}.html`);
-        const html = readFileSync(page, 'utf8').replace(/<meta name="build" content="\d+">\n|(?=<title>)/, `<meta name="build" content="${mark}">\n`);
-        writeFileSync(page, html);
-        execFileSync('node', [join(root, 'tools/web/make_app.mjs'), folder], { stdio: ['ignore', 'ignore', 'inherit'] });
-    }
-    const buildMark = (page) => page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? null);
-
-    // Until the page's build mark is the one given, across the reloads it makes of itself.
-    async function waitForBuild(page, mark) {
-        for (let tries = 0; tries < 300; tries++) {
-            try {
-                if ((await buildMark(page)) === mark) return;
-            } catch {
-                // the page is being replaced
-            }
-            await page.waitForTimeout(100);
-        }
-        assert.fail(`the page never showed build ${mark}`);
-    }
-
+describe('a new build', chromiumOnly, () => {
     test('reaches the next visit, its old cache deleted and other folders\' kept; a drill under way plays on', async () => {
         const other = servedCopy('other-folder');
         const { base, folder } = servedCopy('rebuilt');
@@ -238,11 +254,10 @@ describe('a new build', () => {
         // done on it yet) reloads itself into it.
         rebuild(folder, 2);
         await page.goto(`${base}${drill}.html?clock=${clock}`);
-        await waitForBuild(page, '2');
+        await showsBuild(page, '2');
         await settle(page);
-        await page.waitForFunction((expected) => caches.keys().then((names) => JSON.stringify(names.sort()) === expected),
-                                   JSON.stringify([`electronics-drills ${other.base} ${workerVersion(other.folder)}`,
-                                                   `electronics-drills ${base} ${workerVersion(folder)}`].sort()));
+        await keepsCaches(page, [`electronics-drills ${other.base} ${workerVersion(other.folder)}`,
+                                 `electronics-drills ${base} ${workerVersion(folder)}`]);
 
         // A drill under way is not reloaded when the next build takes over; its Start again opens it.
         const keys = ['1'];
@@ -258,14 +273,14 @@ describe('a new build', () => {
         assert.equal(await page.evaluate(() => window.stillHere), true);
         assert.equal(firstDifference(replay(drill, keys).picture.rgba, await pagePicture(page)), null);
         await page.evaluate(() => document.getElementById('again').click());
-        await waitForBuild(page, '3');
+        await showsBuild(page, '3');
         assert.equal((await cacheNames(page)).filter((name) => name.includes(base)).length, 1);
         assert.deepEqual(page.problems, []);
         await context.close();
     });
 });
 
-describe('without the app', () => {
+describe('without the app', chromiumOnly, () => {
     test('from file:// no worker is registered, nothing more is asked for, and the pages play as before', async () => {
         const { context, page } = await newPage();
         const requests = [];
@@ -296,4 +311,40 @@ describe('without the app', () => {
             assert.equal(page.includes(text), false, text);
         assert.match(page, /<script id="program" type="application\/octet-stream">/);
     });
+});
+
+// Firefox and WebKitGTK as their automation drives them (engines.mjs). No install check: on
+// Linux neither Firefox nor WebKitGTK's MiniBrowser installs web apps, and neither driver says
+// whether a page could be. The network is cut at the server, as neither driver has a switch
+// for it (Playwright's setOffline is Chromium's here).
+describe('in Firefox and WebKit', () => {
+    for (const name of engines.filter((engine) => engine !== 'chromium')) {
+        test(`${name}: the worker installs, the pages play offline, and a new build reaches the next visit`, async () => {
+            const { base, folder } = servedCopy(`in-${name}`);
+            const engine = await launchEngine(name);
+            const page = await engine.newPage();
+            try {
+                await firstVisit(page, `${base}index.html`);
+                assert.deepEqual(await cacheNames(page), [`electronics-drills ${base} ${workerVersion(folder)}`]);
+                networkCut = true;
+                const before = served.length;
+                try {
+                    await playOffline(page, base);
+                } finally {
+                    networkCut = false;
+                }
+                assert.deepEqual(served.slice(before), []);
+
+                rebuild(folder, 2);
+                await page.goto(`${base}${drills.includes('pellatch') ? 'pellatch' : drills[0]}.html?clock=${clock}`);
+                await showsBuild(page, '2');
+                await keepsCaches(page, [`electronics-drills ${base} ${workerVersion(folder)}`]);
+                // WebKitGTK's WebDriver reports no console, and the engines' logger goes into file:// pages alone.
+                if (engineAbilities[name].console) assert.deepEqual(await page.problems(), []);
+            } finally {
+                await page.close();
+                await engine.close();
+            }
+        });
+    }
 });
