@@ -8,11 +8,11 @@ export const appName = 'Electronics drills';
 
 const block = /<!-- app:[^]*?<!-- \/app -->\n?/;
 
-// The block for a page's head.
+// The block for a page's head; its script's comment lines stay in the source, out of every page.
 export function appHead() {
     const head = readFileSync(new URL('app_head.html', import.meta.url), 'utf8');
     if (!block.test(head)) throw new Error('app_head.html is not one <!-- app: ... <!-- /app --> block');
-    return head.replaceAll('{{{ APP_NAME }}}', appName);
+    return head.replaceAll('{{{ APP_NAME }}}', appName).replace(/^ *\/\/.*\n/gm, '');
 }
 
 // A page without the block.
