@@ -84,16 +84,18 @@ inline constexpr auto ohm_sign = pc_text("Ω");
 inline constexpr auto colour_block = pc_text("██  ");
 inline constexpr std::string_view two_bells = "\a\a";
 
-// The colour names of the digits 0-9, for the colour-name option: printed in rows the screens
-// leave empty, from the column of the resistors' left end (the body starts at x 225): above the
-// mode 1 resistor (rows 13-15), below the mode 2 resistor (rows 15-16), and the typed colour
-// code's under its colour blocks (row 13, from column 31). The work area's erase blanks them.
+// The colour names of the digits 0-9, for the colour-name option: printed on cells the screens
+// leave empty: above the mode 1 resistor (rows 13-15), from the column of its left end (the body
+// starts at x 225); beside the mode 2 resistor (rows 15-16), right of its lead, with a row of
+// space above the continue prompt of row 18; and the typed colour code's under its colour
+// blocks (row 13, from column 31). The work area's erase blanks them.
 inline constexpr std::array<std::string_view, 10> band_colour_names{
     "BLACK", "BROWN", "RED", "ORANGE", "YELLOW", "GREEN", "BLUE", "VIOLET", "GREY", "WHITE"};
 inline constexpr std::string_view band_names_gap = "  ";
 inline constexpr int resistor_names_column = 29;
 inline constexpr int mode_1_names_row = 12;
-inline constexpr int mode_2_names_row = 17;
+inline constexpr int mode_2_names_row = 16;
+inline constexpr int mode_2_names_column = 58; // the lead ends at x 445, in column 56
 inline constexpr int typed_names_row = 14;
 inline constexpr int typed_names_column = 31;
 

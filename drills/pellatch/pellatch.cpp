@@ -167,7 +167,7 @@ bool Pellatch::run_problem()
                                    band_words(digits) + ".",
                                Urgency::assertive);
         print_band_names(typed_names_row, typed_names_column, m_typed_code);
-        print_band_names(mode_2_names_row, resistor_names_column, {band_1 - 1, band_2 - 1, E - 2});
+        print_band_names(mode_2_names_row, mode_2_names_column, digits);
         return true;
     }
     m_display.clear_screen();

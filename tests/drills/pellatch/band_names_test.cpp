@@ -83,7 +83,7 @@ TEST(PellatchBandNames, EachScreenOfBothModesOverManyProblems)
                 names.push_back({12, 29, names_of(true_digits(named.drill()))});
             if (step.typed) {
                 names.push_back({14, 31, names_of({4, 0, 2})});
-                names.push_back({17, 29, names_of(true_digits(named.drill()))});
+                names.push_back({16, 58, names_of(true_digits(named.drill()))});
             }
             expect_names_and_nothing_else(named, plain, names);
         }
@@ -97,7 +97,8 @@ TEST(PellatchBandNames, OffByDefaultAndInTheScreenText)
     EXPECT_EQ(plain.text(14, 31, 20), std::string(20, ' '));
     std::vector<std::string> rows = named.display().shown_text();
     EXPECT_EQ(rows[13], std::string(30, ' ') + "YELLOW  VIOLET  RED");
-    EXPECT_EQ(rows[16], std::string(28, ' ') + names_of(true_digits(named.drill())));
+    EXPECT_EQ(rows[15], std::string(57, ' ') + names_of(true_digits(named.drill())));
+    EXPECT_EQ(rows[16], ""); // a row of space above the continue prompt
 }
 
 } // namespace
