@@ -274,6 +274,13 @@ check "pictures seen over half a second of the menu's key wait" 1 "${#distinct[@
 report "no caret at a key wait: the picture stays still"
 
 timeout 5 xdotool key 1
+# The line input's screen first: a drill slow to take the key still shows the menu, whose
+# caret cell is as blank as the caret's off state.
+until=$((SECONDS + 10))
+while screenshot "$window" "$shot" && logical_picture "$shot" "$x_dir/now.png" &&
+    [ "$(picture_sum "$x_dir/now.png")" = "${distinct[0]}" ] && ((SECONDS < until)); do
+    sleep 0.1
+done
 wait_for_blinks 58
 blinked "caret at row 11, column 58 of the empty entry"
 if [ -f "$x_dir/caret_on.png" ] && [ -f "$x_dir/caret_off.png" ]; then
