@@ -1,9 +1,11 @@
 // The results' texts and files: the summary line, CSV rows a real CSV reader reads back,
 // appending, refused paths, and the replay tool's and desktop program's --results FILE.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +146,33 @@ TEST_F(ResultsFiles, TheReplayToolWritesTheRecordsAndLogsThem)
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.output.find('\n'), refused.output.size() - 1) << refused.output;
     EXPECT_NE(refused.output.find("cannot write results to " + folder.string()), std::string::npos);
+}
+
+// A row lost to a full disk is cut back off, and the next is tried once there is room again:
+// the file keeps whole rows, and the rows saved and lost are counted apart.
+TEST_F(ResultsFiles, ARowLostMidSessionIsCutBackAndTheNextOneTried)
+{
+    fs::path path = folder / "room.csv";
+    ResultsFile file(path.string());
+    ASSERT_TRUE(file.append(record(1, true, 1, "1", "1")));
+    std::string before = read_file(path);
+
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = limit;
+    tight.rlim_cur = before.size() + 10; // room for part of a row only
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    bool lost_row_written = file.append(record(2, false, 3, "2", "1"));
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(lost_row_written);
+    EXPECT_EQ(read_file(path), before);
+    EXPECT_EQ(file.error(), "cannot write results to " + path.string() + ": File too large");
+    EXPECT_TRUE(file.append(record(3, true, 2, "3", "3")));
+    EXPECT_EQ(read_file(path), before + results_csv_row(record(3, true, 2, "3", "3")));
+    EXPECT_EQ(file.saved_text(), "2 saved in " + path.string() + ", 1 lost");
 }
 
 // The replay tool's results with --student NAME: a comma, a quote, a line break or a letter
