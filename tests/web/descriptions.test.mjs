@@ -36,8 +36,10 @@ function replayWords(drill, keys) {
 }
 
 const cases = [
-    // A wrong try on the first question of the first circuit.
-    { drill: 'trelvin', keys: [' ', 'Enter'], description: /^Series-parallel circuit\. /, announced: 'Try again.' },
+    // A wrong try on the first question of the first circuit; the next try's line starts empty,
+    // and the drill's blanking of the wrong entry is no deletion by the student.
+    { drill: 'trelvin', keys: [' ', '5', 'Enter'], description: /^Series-parallel circuit\. /, announced: 'Try again.',
+      unsaid: '5 deleted' },
     // A reading far off the scale: the face, then the reading.
     { drill: 'halvane', keys: [' ', '9', '9', '9', '9', '9', 'Enter'], description: /The pointer stands /,
       announced: 'A frowning face: wrong.' },
@@ -47,7 +49,7 @@ const cases = [
 ];
 
 describe("the drills' own words on their pages", () => {
-    for (const { drill, keys, description, announced, screen } of cases)
+    for (const { drill, keys, description, announced, screen, unsaid } of cases)
         test(drill, { skip: !drills.includes(drill) }, async () => {
             const expected = replayWords(drill, keys);
             assert.match(expected.description, description);
@@ -58,6 +60,7 @@ describe("the drills' own words on their pages", () => {
             assert.equal(await page.locator('#picture-text').textContent(), expected.description);
             const said = await page.locator('#announce p').allTextContents();
             for (const text of expected.announced) assert.ok(said.includes(text), `${text} in ${said.join(' | ')}`);
+            if (unsaid) assert.ok(!said.includes(unsaid), said.join(' | '));
             if (screen) assert.ok((await page.locator('#screen-text').textContent()).includes(screen));
             assert.deepEqual(page.problems, []);
             await page.close();

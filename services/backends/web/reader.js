@@ -39,6 +39,7 @@ Module.drillReader = (() => {
     // grew by.
     let rows = [];
     function screenText(text) {
+        endEntry();
         const now = text === '' ? [] : text.split('\n');
         const left = [...rows];
         const kept = now.map((row) => {
@@ -64,6 +65,12 @@ Module.drillReader = (() => {
     const spoken = { '.': 'point', '-': 'minus', ' ': 'space' };
     const say = (character) => spoken[character] ?? character;
     let entered = '';
+    // Each wait comes with the screen's rows: an entry typed before it is over, and the drill's
+    // blanking it is no deletion by the student, so it goes without a word.
+    function endEntry() {
+        entered = '';
+        entryText.textContent = '';
+    }
     function entry(text) {
         if (text === entered) return;
         if (text.length === entered.length + 1 && text.startsWith(entered)) announce(say(text.at(-1)), false);
