@@ -2,22 +2,30 @@
 #include "services/drill_options.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
 
 namespace drills {
 namespace {
 
+// Where an option is taken: on a command line (the desktop's and the replay tool's), in a
+// page's URL query, or both.
+enum class Place { command_line, page, both };
+
 struct OptionRule {
     std::string_view name;       // on the command line; the query name is without the "--"
-    std::string_view value_name; // empty for an option without a value
+    std::string_view value_name; // empty for a flag
     std::string_view only_drill; // empty when every drill takes it
-    bool in_page;                // whether a web page takes it from its URL
+    Place place;
     std::string_view help;
 };
 
 constexpr OptionRule option_rules[] = {
-    {"--results", "FILE", "", false, "append each graded question to FILE as CSV"},
-    {"--band-names", "", "pellatch", true, "name the colour of each band"},
-    {"--student", "NAME", "", true, "the student's name in the results' student column"},
+    {"--results", "FILE", "", Place::command_line, "append each graded question to FILE as CSV"},
+    {"--band-names", "", "pellatch", Place::both, "name the colour of each band"},
+    {"--student", "NAME", "", Place::both, "the student's name in the results' student column"},
+    {"--clock", "S", "", Place::page, "start the drill's clock at S seconds since midnight (tests)"},
+    {"--test", "", "", Place::page, "log each tone the page is given (tests)"},
 };
 
 const OptionRule* find_option(std::string_view name)
@@ -30,6 +38,16 @@ const OptionRule* find_option(std::string_view name)
 bool takes(const OptionRule& rule, std::string_view drill)
 {
     return rule.only_drill.empty() || rule.only_drill == drill;
+}
+
+bool on_command_line(const OptionRule& rule)
+{
+    return rule.place != Place::page;
+}
+
+bool in_page(const OptionRule& rule)
+{
+    return rule.place != Place::command_line;
 }
 
 // Sets the option's field; false when it was set already.
@@ -56,13 +74,95 @@ bool is_set(const OptionRule& rule, const DrillOptions& options)
     return false;
 }
 
+// A query's name or value with '+' and %XX decoded, as a form sends them; a '%' that starts
+// no escape stays as it is.
+std::string query_decoded(std::string_view text)
+{
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            c = ' ';
+        } else if (c == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            c = char(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        }
+        decoded += c;
+    }
+    return decoded;
+}
+
+bool same_word(std::string_view text, std::string_view lower_case_word)
+{
+    return std::equal(text.begin(), text.end(), lower_case_word.begin(), lower_case_word.end(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
+}
+
+// A flag's value in a query: on for nothing, 1 or true, off for 0 or false.
+std::optional<bool> flag_value(std::string_view value)
+{
+    if (value.empty() || value == "1" || same_word(value, "true")) return true;
+    if (value == "0" || same_word(value, "false")) return false;
+    return std::nullopt;
+}
+
+// Seconds since midnight in decimal ("43200", "0.5"), 0 <= S < 86400.
+std::optional<double> seconds_value(std::string_view text)
+{
+    std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 5 || !digits(whole) || !digits(fraction)) return std::nullopt;
+    double seconds = std::strtod(std::string(text).c_str(), nullptr);
+    if (!(seconds < 86400)) return std::nullopt;
+    return seconds;
+}
+
+// What a page's option takes, for the warning about a value it cannot take.
+std::string page_values(const OptionRule& rule)
+{
+    if (rule.value_name.empty()) return "nothing, 1 or true (on), 0 or false (off)";
+    return "seconds S with 0 <= S < 86400"; // the clock's: a student's name may be any text
+}
+
+// Sets a page's option from its query value; false when the value is none it takes.
+bool set_page_option(const OptionRule& rule, std::string_view value, PageOptions& options)
+{
+    if (rule.name == "--clock") {
+        std::optional<double> seconds = seconds_value(value);
+        if (seconds) options.clock = seconds;
+        return seconds.has_value();
+    }
+    if (rule.name == "--student") {
+        options.drill.student = std::string(value);
+        return true;
+    }
+    std::optional<bool> on = flag_value(value);
+    if (!on) return false;
+    if (rule.name == "--band-names")
+        options.drill.band_names = *on;
+    else if (rule.name == "--test")
+        options.test = *on;
+    return true;
+}
+
 } // namespace
 
 bool take_drill_option(std::span<const std::string_view> arguments, std::size_t& index, DrillOptions& options)
 {
     std::string_view argument = arguments[index];
     const OptionRule* rule = find_option(argument);
-    if (!rule) return false;
+    if (!rule || !on_command_line(*rule)) return false;
     std::string_view value;
     if (!rule->value_name.empty()) {
         if (index + 1 >= arguments.size())
@@ -81,7 +181,7 @@ bool asks_for_help(std::span<const std::string_view> arguments,
         std::string_view argument = arguments[i];
         if (argument == "-h" || argument == "--help") return true;
         const OptionRule* rule = find_option(argument);
-        if ((rule && !rule->value_name.empty()) ||
+        if ((rule && on_command_line(*rule) && !rule->value_name.empty()) ||
             std::find(value_options.begin(), value_options.end(), argument) != value_options.end())
             ++i; // its value, whatever it reads
     }
@@ -109,23 +209,32 @@ DrillOptions parse_drill_arguments(std::string_view drill, std::span<const std::
     return options;
 }
 
-DrillOptions parse_drill_query(std::string_view drill, std::string_view query,
-                               std::vector<std::string>& ignored)
+PageOptions parse_drill_query(std::string_view drill, std::string_view query,
+                              std::vector<std::string>& warnings)
 {
     if (query.starts_with("?")) query.remove_prefix(1);
-    DrillOptions options;
+    PageOptions options;
+    std::unordered_set<std::string> warned; // the names warned about
+    auto warn = [&](const std::string& name, std::string line) {
+        if (warned.insert(name).second) warnings.push_back(std::move(line));
+    };
     while (!query.empty()) {
         std::size_t end = query.find('&');
         std::string_view parameter = query.substr(0, end);
         query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
-        if (parameter.empty()) continue;
-        std::string_view name = parameter.substr(0, parameter.find('='));
-        std::string option = "--" + std::string(name);
-        const OptionRule* rule = find_option(option);
-        if (rule && rule->in_page && rule->value_name.empty() && takes(*rule, drill))
-            set_option(*rule, "", options); // a repeated name is harmless in a URL
-        else
-            ignored.emplace_back(name);
+        std::size_t equals = parameter.find('=');
+        std::string name = query_decoded(parameter.substr(0, equals));
+        if (name.empty()) continue; // "?&" or "?=": nothing asked for
+        std::string value =
+            equals == std::string_view::npos ? "" : query_decoded(parameter.substr(equals + 1));
+        const OptionRule* rule = find_option("--" + name);
+        if (!rule || !in_page(*rule))
+            warn(name, "the page takes no option '" + name + "'; ignored");
+        else if (!takes(*rule, drill))
+            warn(name, "'" + name + "' is an option of " + std::string(rule->only_drill) + " only; ignored");
+        else if (!set_page_option(*rule, value, options))
+            warn(name, "the page's option '" + name + "' takes " + page_values(*rule) + ", not '" + value +
+                           "'; ignored");
     }
     return options;
 }
@@ -134,7 +243,7 @@ std::string drill_options_usage(std::string_view drill)
 {
     std::string usage;
     for (const OptionRule& rule : option_rules) {
-        if (!drill.empty() && !takes(rule, drill)) continue;
+        if (!on_command_line(rule) || (!drill.empty() && !takes(rule, drill))) continue;
         std::string left = "  ";
         left += rule.name;
         if (!rule.value_name.empty()) {

@@ -41,11 +41,22 @@ void check_drill_options(std::string_view drill, const DrillOptions& options);
 // DrillOptionError on anything that is not one of the drill's own options.
 DrillOptions parse_drill_arguments(std::string_view drill, std::span<const std::string_view> arguments);
 
-// The options in a page's URL query ("?band-names" or "band-names&x=1"). Only the options
-// a page can use count; every other name, and an option of another drill, goes to ignored
-// (a learning platform may add parameters of its own, so they are no error).
-DrillOptions parse_drill_query(std::string_view drill, std::string_view query,
-                               std::vector<std::string>& ignored);
+// What a page's URL query says: the drill's options, and the page's own two for tests and
+// benchmarks.
+struct PageOptions {
+    DrillOptions drill;
+    std::optional<double> clock; // ?clock=S: the drill's clock starts at S seconds since midnight
+    bool test = false;           // ?test: the page logs each tone it is given
+};
+
+// The options in a page's URL query ("?band-names", "band-names=0&clock=43200"), names and
+// values percent-decoded, read once from the left; a name given again counts with its last
+// value. A flag takes nothing, 1 or true (on), 0 or false (off). A name the page does not
+// take, an option of another drill and a value an option cannot take are no error (a
+// learning platform may add parameters of its own): each goes to warnings as one line
+// without the drill's name, once for each distinct name.
+PageOptions parse_drill_query(std::string_view drill, std::string_view query,
+                              std::vector<std::string>& warnings);
 
 // The lines of a usage text listing the options drill takes (with no drill: every option,
 // each marked with the one drill that takes it), each ending in '\n'.

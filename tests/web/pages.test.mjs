@@ -313,6 +313,36 @@ describe('the end', chromiumOnly, () => {
     });
 });
 
+describe('the URL query', chromiumOnly, () => {
+    test("the page takes its options without a word, and warns once of each name it does not take", { skip: !drills.includes('pellatch') }, async () => {
+        const page = await browser.newPage();
+        const warnings = [];
+        page.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
+        await page.goto(pageUrl('pellatch.html', `?clock=${clock}&test&band-names=0&x&=&lang=en&x=1&band-names=maybe&x`));
+        await settle(page);
+        await pressKeys(page, ['1']);
+        assert.equal(firstDifference(replay('pellatch', ['1']).picture.rgba, await pagePicture(page)), null); // no names
+        assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), []); // the tones are logged
+        assert.deepEqual(warnings, [[
+            "pellatch: the page takes no option 'x'; ignored",
+            "pellatch: the page takes no option 'lang'; ignored",
+            "pellatch: the page's option 'band-names' takes nothing, 1 or true (on), 0 or false (off), not 'maybe'; ignored",
+        ].join('\n')]);
+        await page.close();
+    });
+
+    test('a query of 20 000 names is one warning, and the drill starts', async () => {
+        const page = await browser.newPage();
+        const warnings = [];
+        page.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
+        await page.goto(pageUrl(`${drills[0]}.html`, '?' + Array(20000).fill('x').join('&')));
+        await settle(page);
+        assert.deepEqual(warnings, [`${drills[0]}: the page takes no option 'x'; ignored`]);
+        assert.equal(await page.evaluate(() => window.drillStatus.tones), undefined); // no ?test, no ?clock
+        await page.close();
+    });
+});
+
 describe('one file', chromiumOnly, () => {
     for (const drill of drills) {
         test(`${drill}.html alone in a folder runs from file:// and asks for nothing else`, async () => {

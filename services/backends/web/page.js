@@ -32,17 +32,11 @@ Module.drillPage = (() => {
     const audioLead = 0.02; // seconds between scheduling a tone after a gap and its start
     const closeAudioAfter = 1000; // milliseconds of silence before the audio device is let go
 
-    const parameters = new URLSearchParams(window.location.search);
-    const clockText = parameters.get('clock');
-    const clockValue = clockText === null || clockText.trim() === '' ? NaN : Number(clockText);
-    const fixedClock = clockValue >= 0 && clockValue < 86400 ? clockValue : NaN;
-    const testing = !Number.isNaN(fixedClock) || parameters.has('test');
-
     // What tests and benchmarks read: presents, input waits, the audio context's state and the
-    // frames of sound given to it, and (when testing) the tones.
+    // frames of sound given to it, and (with the URL's ?test or ?clock=S, which the program
+    // reads) the tones.
     const status = { presents: 0, firstPresent: null, lastPresent: null, inputWaits: 0, waiting: false, ended: false,
                      soundFrames: 0, audio: 'none' };
-    if (testing) status.tones = [];
     // The gain the page's sound goes through (null until sound starts).
     Object.defineProperty(status, 'gain', { enumerable: true, get: () => (volume ? volume.gain.value : null) });
     window.drillStatus = status;
@@ -329,6 +323,9 @@ Module.drillPage = (() => {
     document.getElementById('show-keys').addEventListener('pointerdown', (event) => event.preventDefault());
 
     const soundKinds = ['note', 'tone', 'beep'];
+    function logTones() {
+        status.tones = [];
+    }
     function logTone(hz, seconds, kind) {
         if (status.tones) status.tones.push({ hz, seconds, kind: soundKinds[kind] });
     }
@@ -360,5 +357,5 @@ Module.drillPage = (() => {
         return {};
     };
 
-    return { fixedClock, present, caret, takeKey, wait, inputWait, audioPending, audioPlay, logTone, ended };
+    return { present, caret, takeKey, wait, inputWait, audioPending, audioPlay, logTones, logTone, ended };
 })();

@@ -38,6 +38,8 @@ EM_JS(void, web_reader_screen_text, (const char* text), {
 EM_JS(void, web_reader_tunes, (int on), {
     if (Module.drillReader) Module.drillReader.tunes(Boolean(on));
 });
+EM_JS(void, web_warn, (const char* lines), { console.warn(UTF8ToString(lines)); });
+EM_JS(void, web_log_tones, (), { Module.drillPage.logTones(); });
 
 namespace drills {
 
@@ -72,14 +74,20 @@ class PageReader final : public Recorder {
     const Display& m_display;
 };
 
-DrillOptions page_options(std::string_view drill_name)
+// The options of the page's URL query. What it cannot take is one warning on the console,
+// a line for each name: a browser takes a millisecond or more for each warning the program
+// writes, and a query may hold thousands.
+PageOptions page_options(std::string_view drill_name)
 {
-    std::vector<std::string> ignored;
-    DrillOptions options =
-        parse_drill_query(drill_name, emscripten_run_script_string("location.search"), ignored);
-    for (const std::string& name : ignored)
-        emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "%s: the page takes no option '%s'; ignored",
-                       std::string(drill_name).c_str(), name.c_str());
+    std::vector<std::string> warnings;
+    PageOptions options =
+        parse_drill_query(drill_name, emscripten_run_script_string("location.search"), warnings);
+    std::string lines;
+    for (const std::string& warning : warnings) {
+        if (!lines.empty()) lines += '\n';
+        lines += std::string(drill_name) + ": " + warning;
+    }
+    if (!lines.empty()) web_warn(lines.c_str());
     return options;
 }
 
@@ -91,7 +99,8 @@ DrillOptions page_options(std::string_view drill_name)
 int run_on_web(std::string_view drill_name, void (*drill)(Display& display, const DrillOptions& options))
 {
     std::string name(drill_name);
-    DrillOptions options = page_options(name);
+    PageOptions options = page_options(name);
+    if (options.test || options.clock) web_log_tones(); // tests compare the tones with the replay's
     ResultsLog results(name, [] { return local_time_text(std::time(nullptr)); });
     results.on_record([](const ResultRecord& record) {
         const QuestionResult& result = record.result;
@@ -100,12 +109,12 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     });
     web_results_start(name.c_str(), results_csv_header().c_str());
 
-    WebBackend backend;
+    WebBackend backend(options.clock);
     Display display(backend);
     display.add_recorder(results);
     PageReader reader(display);
     display.add_recorder(reader);
-    drill(display, options);
+    drill(display, options.drill);
     display.report_session_end(results.end_session(SessionEnding::own_way_out));
     web_results_end(results.summary().c_str());
     // The services present only before they wait; the drill's last screen comes after its last wait.

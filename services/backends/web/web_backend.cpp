@@ -13,7 +13,6 @@ EM_JS(void, web_present, (const std::uint8_t* rgba), { Module.drillPage.present(
 EM_ASYNC_JS(int, web_wait, (double milliseconds, int for_input),
             { return await Module.drillPage.wait(milliseconds, for_input); });
 EM_JS(int, web_take_key, (), { return Module.drillPage.takeKey(); });
-EM_JS(double, web_fixed_clock, (), { return Module.drillPage.fixedClock; });
 EM_JS(double, web_local_seconds, (), {
     const now = new Date();
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
@@ -48,12 +47,10 @@ double real_seconds()
 
 } // namespace
 
-WebBackend::WebBackend() : m_rgba(std::size_t(screen_width) * screen_height * 4)
+WebBackend::WebBackend(std::optional<double> fixed_clock)
+    : m_rgba(std::size_t(screen_width) * screen_height * 4), m_fixed_clock(fixed_clock.has_value()),
+      m_clock_start(fixed_clock.value_or(0)), m_real_offset(real_seconds())
 {
-    double clock = web_fixed_clock();
-    m_fixed_clock = std::isfinite(clock);
-    m_clock_start = m_fixed_clock ? clock : 0;
-    m_real_offset = real_seconds();
 }
 
 void WebBackend::present(const Frame& frame)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@ namespace drills {
 
 class WebBackend final : public Backend, public Recorder {
   public:
-    WebBackend();
+    // With a fixed clock (the page's ?clock=S, for tests) time runs as in the replay tool:
+    // waits for keys take none, pauses and sounds take their length, and the drill's clock
+    // starts at S seconds since midnight. The waits still last as long in real time, so the
+    // page looks and sounds the same.
+    explicit WebBackend(std::optional<double> fixed_clock);
 
     void present(const Frame& frame) override;
     std::optional<KeyEvent> wait_event(double deadline, WaitKind why) override;
@@ -38,9 +43,6 @@ class WebBackend final : public Backend, public Recorder {
     std::optional<Caret> m_caret;
     std::deque<KeyEvent> m_keys;
 
-    // With a fixed clock (the page's ?clock=S, for tests) time runs as in the replay tool:
-    // waits for keys take none, pauses and sounds take their length. The waits still last
-    // as long in real time, so the page looks and sounds the same.
     bool m_fixed_clock = false;
     double m_clock_start = 0; // seconds since midnight at the start, with a fixed clock
     double m_virtual_now = 0;
