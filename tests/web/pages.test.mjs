@@ -3,7 +3,7 @@
 // equal its log, in Chromium, Firefox and WebKitGTK; then, in Chromium, keys, the 4:3 box,
 // the caret, the end, one file alone, the index, and no errors.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -341,6 +341,63 @@ describe('the URL query', chromiumOnly, () => {
         assert.equal(await page.evaluate(() => window.drillStatus.tones), undefined); // no ?test, no ?clock
         await page.close();
     });
+});
+
+// A learning platform's page on one origin framing the drill's page from another, both
+// served through the browser's request routing.
+async function framedPage(drill, frameAttributes = '') {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+    const page = await context.newPage();
+    page.problems = [];
+    page.on('pageerror', (error) => page.problems.push(error.message));
+    await page.route('http://platform.test/**', (route) => route.fulfill({
+        contentType: 'text/html',
+        body: `<!doctype html><title>platform</title><input id="search" aria-label="Search">
+               <iframe id="content" ${frameAttributes} style="width: 960px; height: 700px"
+                       src="http://drills.test/${drill}.html?clock=${clock}"></iframe>`,
+    }));
+    await page.route('http://drills.test/**', (route) => route.fulfill({
+        contentType: 'text/html', body: readFileSync(join(site, new URL(route.request().url()).pathname.slice(1))),
+    }));
+    await page.goto('http://platform.test/course.html');
+    const frame = await (await page.waitForSelector('#content')).contentFrame();
+    await settle(frame);
+    return { context, page, frame };
+}
+
+describe("in a learning platform's frame", chromiumOnly, () => {
+    const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
+    const focusNote = (frame) => frame.locator('#focus-note');
+
+    // The first click or tap anywhere gives the drill the keys: on the picture, and on the
+    // bar's buttons, which themselves never take the focus.
+    for (const target of ['#picture', '#sound', '#show-keys', '#focus-note']) {
+        test(`until the student clicks the frame the page says so; a click on ${target} gives the drill its keys`, async () => {
+            const { context, page, frame } = await framedPage(drill);
+            try {
+                assert.equal(await focusNote(frame).innerText(), 'Click or tap the drill to start');
+                assert.equal(await frame.locator('#bar h1').isVisible(), false); // the note is in the title's place
+                await page.keyboard.press('1'); // goes to the platform's page, not the drill
+                await frame.waitForTimeout(200);
+                assert.equal(await frame.evaluate(() => window.drillStatus.inputWaits), 1);
+                // At the place, as a student clicks: the note itself gives way to the title.
+                const box = await frame.locator(target).boundingBox();
+                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+                await frame.waitForFunction(() => !document.body.classList.contains('unfocused'));
+                assert.equal(await focusNote(frame).isVisible(), false);
+                assert.equal(await frame.locator('#bar h1').isVisible(), true);
+                await page.keyboard.press('1');
+                await settle(frame);
+                assert.equal(firstDifference(replay(drill, ['1']).picture.rgba, await pagePicture(frame)), null);
+                // Focus elsewhere (the platform's search box): the note again.
+                await page.focus('#search');
+                await frame.waitForFunction(() => document.body.classList.contains('unfocused'));
+                assert.deepEqual(page.problems, []);
+            } finally {
+                await context.close();
+            }
+        });
+    }
 });
 
 describe('one file', chromiumOnly, () => {

@@ -203,6 +203,24 @@ Module.drillPage = (() => {
     // The first touch or click may start sound, as a key does.
     window.addEventListener('pointerdown', () => startAudio(), true);
 
+    // Keys reach the drill only while the page has the keyboard focus, which a page in a
+    // learning platform's frame lacks until the student clicks or taps it: the page says so
+    // then, and takes the focus at the first click or tap anywhere on it (the page's buttons
+    // keep the focus from moving to them, and so would keep it from coming to the page).
+    // The note takes the title's place in the bar (body.unfocused).
+    function showFocus(focused) {
+        if (document.body.classList.contains('unfocused') === !focused) return;
+        document.body.classList.toggle('unfocused', !focused);
+        layout(); // the bar may have changed its height
+    }
+    window.addEventListener('focus', () => showFocus(true));
+    window.addEventListener('blur', () => showFocus(false));
+    window.addEventListener('pointerdown', () => {
+        if (document.hasFocus()) return;
+        window.focus();
+        showFocus(document.hasFocus());
+    }, true);
+
     function takeKey() {
         return keys.length ? keys.shift() : -1;
     }
@@ -344,6 +362,7 @@ Module.drillPage = (() => {
     }
 
     window.addEventListener('resize', layout);
+    showFocus(document.hasFocus());
     layout();
 
     Module.instantiateWasm = (imports, receive) => {
