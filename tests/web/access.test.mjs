@@ -91,8 +91,8 @@ describe('the keyboard alone', { skip: !drills.includes('trelvin') }, () => {
             const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
             if (round.at(-1) !== 'nothing') assert.notEqual(ring, 'none', `a focus ring on ${round.at(-1)}`);
         } while (round.at(-1) !== '#picture' && round.length < 30);
-        assert.deepEqual(round.filter((place) => place !== 'nothing'), ['key  ', 'key F1', '#sound', '#show-keys', '#to-list',
-                                                                        '#picture']);
+        assert.deepEqual(round.filter((place) => place !== 'nothing'), ['key  ', 'key F1', '#sound', '#show-keys', '#full-screen',
+                                                                        '#to-list', '#picture']);
         await page.keyboard.press('Shift+Tab');
         assert.equal(await focus(page), '#to-list');
         // None of it went to the drill: the first Tab is no "press any key".

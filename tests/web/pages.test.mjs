@@ -116,18 +116,37 @@ describe('keys', chromiumOnly, () => {
         await page.close();
     });
 
-    test('Alt+Enter switches full screen and back, and never reaches the drill', async () => {
-        const page = await drillPage(drill);
-        const before = await pagePicture(page);
-        await page.keyboard.press('Alt+Enter');
-        await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-        await page.keyboard.press('Alt+Enter');
-        await page.waitForFunction(() => document.fullscreenElement === null);
-        assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), []);
-        assert.equal(firstDifference(before, await pagePicture(page)), null);
-        assert.deepEqual(page.problems, []);
-        await page.close();
-    });
+    // The bar's button is named by its label (on a narrow bar, its picture alone), which says
+    // what it does next.
+    const fullScreenButton = (page, label) => page.getByRole('button', { name: label, exact: true });
+    const switches = {
+        'Alt+Enter': (page) => page.keyboard.press('Alt+Enter'),
+        "the bar's button": async (page) => {
+            const label = await page.evaluate(() => (document.fullscreenElement ? 'Exit full screen' : 'Full screen'));
+            await fullScreenButton(page, label).click();
+        },
+        "Enter on the bar's button": async (page) => {
+            await page.locator('#full-screen').focus();
+            await page.keyboard.press('Enter');
+        },
+    };
+    for (const [way, press] of Object.entries(switches)) {
+        test(`${way} switches full screen and back, and never reaches the drill`, async () => {
+            const page = await drillPage(drill);
+            const before = await pagePicture(page);
+            await press(page);
+            await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+            assert.equal(await fullScreenButton(page, 'Exit full screen').innerText(), 'Exit full screen');
+            await press(page);
+            await page.waitForFunction(() => document.fullscreenElement === null);
+            assert.equal(await fullScreenButton(page, 'Full screen').innerText(), 'Full screen');
+            assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), []);
+            assert.equal(await page.evaluate(() => window.drillStatus.inputWaits), 1);
+            assert.equal(firstDifference(before, await pagePicture(page)), null);
+            assert.deepEqual(page.problems, []);
+            await page.close();
+        });
+    }
 
     test('the page keeps F1 and Backspace from the browser and leaves it Tab and its shortcuts', async () => {
         const page = await drillPage(drill);
@@ -247,7 +266,7 @@ describe('the picture', chromiumOnly, () => {
                     expected: { x: Math.floor((width - boxWidth) / 2), y: Math.floor((height - boxHeight) / 2),
                                 width: boxWidth, height: boxHeight },
                     found: { x: screen.x, y: screen.y, width: screen.width, height: screen.height },
-                    bar: { bottom: bar.bottom, width: bar.width, short: bar.height <= 80 },
+                    bar: { bottom: bar.bottom, width: bar.width, short: bar.height <= 2 * 48 },
                 };
             };
             const page = await drillPage(drill, resized ? undefined : { width, height });
@@ -259,7 +278,7 @@ describe('the picture', chromiumOnly, () => {
             }
             const { expected, found: box, bar } = await page.evaluate(boxes);
             assert.deepEqual(box, expected);
-            assert.deepEqual(bar, { bottom: height, width, short: true }); // one or two lines across the foot of the window
+            assert.deepEqual(bar, { bottom: height, width, short: true }); // one or two lines of buttons across the foot of the window
             const shot = readPng(await page.screenshot());
             const source = await pagePicture(page);
             const pixel = (rgba, w, x, y) => Array.from(rgba.subarray((y * w + x) * 4, (y * w + x) * 4 + 3));
@@ -398,6 +417,17 @@ describe("in a learning platform's frame", chromiumOnly, () => {
             }
         });
     }
+
+    test('the full-screen button shows where the frame may go full screen, and only there', async () => {
+        for (const [attributes, shown] of [['', false], ['allow="fullscreen"', true], ['allowfullscreen', true]]) {
+            const { context, frame } = await framedPage(drill, attributes);
+            try {
+                assert.equal(await frame.locator('#full-screen').isVisible(), shown, attributes);
+            } finally {
+                await context.close();
+            }
+        }
+    });
 });
 
 describe('one file', chromiumOnly, () => {

@@ -253,10 +253,30 @@ Module.drillPage = (() => {
                          caps: Boolean(caps) });
     }
 
+    // ---- Full screen (Alt+Enter and the bar's button; F11 stays the browser's) ----
+    // The Fullscreen API, with WebKit's older names; without either (a phone's browser, a
+    // frame not allowed full screen) the button stays hidden.
+    const root = document.documentElement;
+    const fullScreenButton = document.getElementById('full-screen');
+    const fullScreenElement = () => document.fullscreenElement ?? document.webkitFullscreenElement ?? null;
     function toggleFullScreen() {
-        if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-        else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+        const call = (target, name, webkitName) => {
+            const method = target[name] ?? target[webkitName];
+            if (method) Promise.resolve(method.call(target)).catch(() => {});
+        };
+        if (fullScreenElement()) call(document, 'exitFullscreen', 'webkitExitFullscreen');
+        else call(root, 'requestFullscreen', 'webkitRequestFullscreen');
     }
+    fullScreenButton.hidden = !(document.fullscreenEnabled ?? document.webkitFullscreenEnabled);
+    fullScreenButton.addEventListener('pointerdown', (event) => event.preventDefault()); // keeps the focus where it was
+    fullScreenButton.addEventListener('click', toggleFullScreen);
+    for (const name of ['fullscreenchange', 'webkitfullscreenchange'])
+        document.addEventListener(name, () => {
+            const label = fullScreenElement() ? 'Exit full screen' : 'Full screen';
+            fullScreenButton.setAttribute('aria-label', label);
+            fullScreenButton.querySelector('.label').textContent = label;
+            layout(); // the bar may have changed its height
+        });
 
     // ---- Sound ----
     // Browsers let a page start sound only after a key or a click: the context is made at the
