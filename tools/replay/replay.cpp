@@ -38,7 +38,9 @@ constexpr std::string_view usage = R"(usage: drill-replay NAME [options]
   --shots DIR        the shown page each time the drill waits for a key or a line, in files
                      named in order: 00000001.png, 00000002.png ...
   --text FILE        the text on the shown page at the end, 25 lines of 80 characters
-  --events FILE      sounds, waits, keys and F1 presses as JSON Lines
+  --events FILE      sounds, waits, keys and F1 presses as JSON Lines, with the drill's words
+                     for a screen reader: its picture's description each time it changes, and
+                     each announcement
   --wav FILE         the whole sound track, mono 16-bit PCM at 44100 Hz
   --max-seconds S    stop after S seconds of the drill's clock, at most 86400 (default 3600)
 the drill's own options (a results file's times are the drill's clock on 2000-01-01, UTC, and
