@@ -8,6 +8,7 @@
 #include "services/cp437.h"
 #include "services/font.h"
 #include "services/line_editor.h"
+#include "services/results.h"
 
 namespace drills {
 
@@ -392,7 +393,9 @@ std::vector<std::string> Display::reader_text() const
 
 void Display::report_question(const QuestionResult& result)
 {
-    for (Recorder* recorder : m_recorders) recorder->question_graded(result);
+    QuestionResult placed = result;
+    placed.place = {m_deck_order, m_deck_position, m_random.state()};
+    for (Recorder* recorder : m_recorders) recorder->question_graded(placed);
 }
 
 void Display::report_session_end(const SessionRecord& session)

@@ -83,9 +83,20 @@ class Display {
     double clock_seconds();             // seconds since local midnight
     void seed_random(double seed) { m_random.seed(seed); }
     double random_unit() { return m_random.next_unit(); }
+    std::uint64_t random_state() const { return m_random.state(); }
+    void set_random_state(std::uint64_t state) { m_random.set_state(state); }
 
-    // Results, to every recorder: a drill reports each graded question once, when final; the
-    // runtime reports the session's end.
+    // The drill's deck as it stands (its order and the position of the problem in play), which
+    // each graded question's report carries for the resume state; a ProblemDeck keeps it told.
+    void set_deck_place(std::vector<int> order, int position)
+    {
+        m_deck_order = std::move(order);
+        m_deck_position = position;
+    }
+
+    // Results, to every recorder: a drill reports each graded question once, when final (the
+    // services add where the drill stands: its deck and random state); the runtime reports the
+    // session's end.
     void report_question(const QuestionResult& result);
     void report_session_end(const SessionRecord& session);
 
@@ -136,6 +147,8 @@ class Display {
 
     Backend& m_backend;
     std::vector<Recorder*> m_recorders;
+    std::vector<int> m_deck_order;
+    int m_deck_position = 0;
     Page m_pages[2]{};
     PageText m_page_text[2] = {blank_page_text, blank_page_text}; // what the text grid printed on each page
     int m_drawn = 0;

@@ -26,6 +26,8 @@ constexpr OptionRule option_rules[] = {
     {"--student", "NAME", "", Place::both, "the student's name in the results' student column"},
     {"--clock", "S", "", Place::page, "start the drill's clock at S seconds since midnight (tests)"},
     {"--test", "", "", Place::page, "log each tone the page is given (tests)"},
+    {"--resume", "STATE", "", Place::command_line,
+     "go on with a round from STATE, as a graded question's record gives it"},
 };
 
 const OptionRule* find_option(std::string_view name)
@@ -62,6 +64,9 @@ bool set_option(const OptionRule& rule, std::string_view value, DrillOptions& op
     } else if (rule.name == "--student") {
         if (options.student) return false;
         options.student = std::string(value);
+    } else if (rule.name == "--resume") {
+        if (options.resume) return false;
+        options.resume = std::string(value);
     }
     return true;
 }
@@ -71,6 +76,7 @@ bool is_set(const OptionRule& rule, const DrillOptions& options)
     if (rule.name == "--results") return options.results_file.has_value();
     if (rule.name == "--band-names") return options.band_names;
     if (rule.name == "--student") return options.student.has_value();
+    if (rule.name == "--resume") return options.resume.has_value();
     return false;
 }
 

@@ -16,6 +16,7 @@ struct DrillOptions {
     std::optional<std::string> results_file; // --results FILE: the graded questions as CSV
     bool band_names = false;                 // --band-names: the colour-code drill names its bands
     std::optional<std::string> student;      // --student NAME: whose results they are
+    std::optional<std::string> resume;       // --resume STATE: go on with a round from its resume state
 };
 
 // A command line the drill cannot take; what() is one line without the program's name.

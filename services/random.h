@@ -12,6 +12,9 @@ class Random {
     void seed(double value) { m_state = std::bit_cast<std::uint64_t>(value); }
     // A double in [0, 1): the top 53 bits of the next 64-bit output.
     double next_unit() { return double(next() >> 11) * 0x1.0p-53; }
+    // The generator's whole state, to go on later from where it stands.
+    std::uint64_t state() const { return m_state; }
+    void set_state(std::uint64_t state) { m_state = state; }
 
   private:
     std::uint64_t next()

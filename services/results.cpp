@@ -61,6 +61,25 @@ std::string results_csv_row(const ResultRecord& record)
     return row;
 }
 
+std::string json_string(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        auto code = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (code < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", code);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 std::string result_number(double value)
 {
     std::string text = number_to_text(value);
@@ -75,6 +94,25 @@ std::string utf8_of_pc_text(std::string_view text)
         out += code >= 32 && code < 127 ? std::string(1, c) : utf8_of(cp437_unicode[code]);
     }
     return out;
+}
+
+std::string spoken_words(std::initializer_list<std::string_view> pc_texts)
+{
+    std::string words;
+    bool blank = false;
+    for (std::string_view text : pc_texts) {
+        blank = true;
+        for (char c : text) {
+            if (c == ' ') {
+                blank = true;
+                continue;
+            }
+            if (blank && !words.empty()) words += ' ';
+            blank = false;
+            words += c;
+        }
+    }
+    return utf8_of_pc_text(words);
 }
 
 std::string local_time_text(std::time_t time)
@@ -104,8 +142,10 @@ std::string script_time_text(double seconds)
     return text;
 }
 
-ResultsLog::ResultsLog(std::string drill, Clock clock)
-    : m_drill(std::move(drill)), m_clock(std::move(clock)), m_start(m_clock())
+ResultsLog::ResultsLog(std::string drill, Clock clock, const RoundRules& rules,
+                       std::optional<ResumeState> resumed)
+    : m_drill(std::move(drill)), m_clock(std::move(clock)), m_start(m_clock()),
+      m_round(rules, std::move(resumed))
 {
 }
 
@@ -115,13 +155,16 @@ void ResultsLog::question_graded(const QuestionResult& result)
     record.student = m_student;
     record.result.answer = utf8_of_pc_text(result.answer);
     record.result.expected = utf8_of_pc_text(result.expected);
+    record.words = m_round.rules().words(result.problem, result.question);
+    record.type = result.keys ? "fill-in" : "numeric";
+    record.round = m_round.graded(result.problem, result.question, result.right, result.place);
     m_records.push_back(record);
     if (m_listener) m_listener(m_records.back());
 }
 
 SessionRecord ResultsLog::end_session(SessionEnding ending) const
 {
-    return {m_drill, m_start, m_clock(), ending};
+    return {m_drill, m_start, m_clock(), ending, resume()};
 }
 
 } // namespace drills

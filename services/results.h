@@ -5,11 +5,13 @@
 
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "services/recorder.h"
+#include "services/round.h"
 
 namespace drills {
 
@@ -24,14 +26,19 @@ struct QuestionResult {
     std::string answer;   // the last answer as typed, or the keys pressed
     std::string expected; // the expected answer as the drill shows it
     bool keys = false;    // the answer is keys pressed rather than a line typed
+    DrillPlace place{};   // where the drill stands, filled in by the services
 };
 
-// A graded question as it leaves the drill: stamped with its time and drill, texts in UTF-8.
+// A graded question as it leaves the drill: stamped with its time and drill, texts in UTF-8,
+// and placed in its round.
 struct ResultRecord {
     std::string time; // ISO 8601 with its offset
     std::string drill;
     QuestionResult result;
     std::string student{}; // whose results, in UTF-8; may be empty
+    std::string words{}; // the question as the drill asks it
+    std::string type{};  // "numeric" for a number typed, "fill-in" for keys pressed
+    RoundPlace round{};  // its id, its round, the score after it, and the resume state
 };
 
 enum class SessionEnding {
@@ -44,6 +51,7 @@ struct SessionRecord {
     std::string start; // ISO 8601 with its offset
     std::string end;
     SessionEnding ending = SessionEnding::own_way_out;
+    std::string resume; // the resume state to go on with the round from
 };
 
 // "9 questions, 7 right (5 on the first try), 2 missed"; empty when no question was graded.
@@ -53,11 +61,16 @@ std::string results_summary(const std::vector<ResultRecord>& records);
 std::string results_csv_header();
 std::string results_csv_row(const ResultRecord& record);
 
+// UTF-8 text as a JSON string, in quotes, with quotes, backslashes and control characters escaped.
+std::string json_string(std::string_view text);
+
 // A number as the drills show it, without number_to_text's leading blank.
 std::string result_number(double value);
 
 // Code page 437 text in UTF-8.
 std::string utf8_of_pc_text(std::string_view text);
+// Screen texts joined as words: in UTF-8, each run of blanks one blank, none at either end.
+std::string spoken_words(std::initializer_list<std::string_view> pc_texts);
 
 // ISO 8601 local time with its offset, "2026-12-30T10:40:00+01:00".
 std::string local_time_text(std::time_t time);
@@ -65,12 +78,14 @@ std::string local_time_text(std::time_t time);
 std::string script_time_text(double seconds);
 
 // The session's records as a recorder: every graded question stamped with the time of the
-// clock and the drill, kept, and handed to the listener set with on_record.
+// clock and the drill, placed in the drill's round (from a fresh start or a resume state),
+// kept, and handed to the listener set with on_record.
 class ResultsLog final : public Recorder {
   public:
     using Clock = std::function<std::string()>; // the time now, as ISO 8601
 
-    ResultsLog(std::string drill, Clock clock);
+    ResultsLog(std::string drill, Clock clock, const RoundRules& rules,
+               std::optional<ResumeState> resumed = std::nullopt);
 
     void on_record(std::function<void(const ResultRecord&)> listener) { m_listener = std::move(listener); }
     void set_student(std::string student) { m_student = std::move(student); } // stamped on each record
@@ -79,12 +94,15 @@ class ResultsLog final : public Recorder {
     const std::vector<ResultRecord>& records() const { return m_records; }
     std::string summary() const { return results_summary(m_records); }
     SessionRecord end_session(SessionEnding ending) const; // the session from its start to now
+    const RoundTally& round() const { return m_round; }
+    std::string resume() const { return resume_text(m_round.rules().drill, m_round.state()); }
 
   private:
     std::string m_drill;
     Clock m_clock;
     std::string m_start;
     std::string m_student;
+    RoundTally m_round;
     std::vector<ResultRecord> m_records;
     std::function<void(const ResultRecord&)> m_listener;
 };

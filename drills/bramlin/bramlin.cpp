@@ -12,20 +12,29 @@
 #include "drills/common/answer_entry.h"
 #include "drills/common/prompts.h"
 #include "services/display.h"
+#include "services/drill_options.h"
 
 namespace drills {
 
 using namespace bramlin;
 
-void run_bramlin(Display& display, const DrillOptions&)
+void run_bramlin(Display& display, const DrillOptions& options)
 {
-    Bramlin(display).run();
+    Bramlin(display).run(resumed_state(options.resume, bramlin_round));
 }
 
-void Bramlin::run()
+void Bramlin::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
-    deck.shuffle(m_display);
+    if (resumed) {
+        m_settled = deck.resume(m_display, *resumed, bramlin_round);
+        // Problems after the first stamp resistor 1 from its image, one pixel off the start-up drawing.
+        drawn_before = true;
+        clear_circuit_area(m_display);
+        draw_circuit();
+    } else {
+        deck.shuffle(m_display);
+    }
     do {
         run_problem();
     } while (another_problem());
@@ -92,6 +101,7 @@ void Bramlin::run_problem()
     m_display.describe_picture(describe_circuit(problem));
 
     AnswerEntry entry(m_display, typed_answer_settings());
+    entry.settle(std::exchange(m_settled, {}));
     int row = 12;
     int number = 1;
     for (const Question& question : problem.questions) {

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "drills/common/lettering.h"
 #include "drills/common/problem_deck.h"
 #include "services/drawing.h"
+#include "services/round.h"
 
 namespace drills {
 
@@ -18,7 +21,9 @@ class Bramlin {
   public:
     explicit Bramlin(Display& display) : m_display(display) {}
 
-    void run(); // from start-up to the student's "N"
+    // From start-up to the student's "N"; with a resume state, the round goes on after the
+    // title page where the state says, on the circuit as a problem after the first shows it.
+    void run(const std::optional<ResumeState>& resumed = std::nullopt);
 
     // The drill's state, open so that tests can read the problem in play.
     ProblemDeck<16> deck{DeckSeeding::each_shuffle};
@@ -36,8 +41,13 @@ class Bramlin {
     void empty_label_slots();
 
     Display& m_display;
+    std::vector<bool> m_settled; // the questions of the first problem graded before a resume
 };
 
+// Its round: the questions of a whole round, their words, and what a resume state holds.
+extern const RoundRules bramlin_round;
+
+// Runs the drill; options.resume (a resume state of its round) goes on with that round.
 void run_bramlin(Display& display, const DrillOptions& options);
 
 } // namespace drills

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("bramlin", argc, argv, drills::run_bramlin);
+    return drills::run_on_desktop("bramlin", argc, argv, drills::run_bramlin, drills::bramlin_round);
 }

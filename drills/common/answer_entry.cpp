@@ -82,6 +82,21 @@ AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::strin
     int entry_row = 0;
     int entry_column = 0;
     std::string answer; // the last graded one
+    if (!m_settled.empty()) {
+        bool right = m_settled.front();
+        m_settled.pop_front();
+        m_display.set_colour(m_settings.prompt_attribute);
+        m_display.move_cursor(question_row, question_column);
+        m_display.print_text(question);
+        m_display.set_colour(m_settings.answer_attribute);
+        if (right) {
+            m_display.print_text(expected);
+            return {true, 1};
+        }
+        m_display.move_cursor(m_display.cursor_row(), m_display.cursor_column() + 1);
+        m_display.print_text(expected, LineEnd::line_end);
+        return {false, graded_tries + 1};
+    }
     auto blank_entry = [&](std::size_t length) {
         // All of the echo, never less than the usual five columns, and never into the next row.
         int width = std::max(int(length), typed_entry_width);
@@ -129,6 +144,19 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
     char key = 0; // the last graded one
     const QuestionPlace place{problem, step_number};
     const std::string expected = std::to_string(required_equation);
+    if (!m_settled.empty()) {
+        bool right = m_settled.front();
+        m_settled.pop_front();
+        m_display.set_colour(m_settings.prompt_attribute);
+        m_display.move_cursor(entry_row, key_prompt_column);
+        m_display.print_text("ENTER NUMBER OF ");
+        m_display.print_text(ordinal);
+        m_display.print_text(" EQUATION ");
+        m_display.set_colour(m_settings.answer_attribute);
+        m_display.print_number(required_equation);
+        m_display.print_text("   ");
+        return {right, right ? 1 : graded_tries + 1};
+    }
     while (try_number <= graded_tries) {
         m_display.set_colour(m_settings.prompt_attribute);
         m_display.move_cursor(entry_row, key_prompt_column);

@@ -5,9 +5,11 @@
 // AnswerSettings.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "services/screen.h"
 
@@ -67,6 +69,15 @@ class AnswerEntry {
     // Reports the outcome as question step_number of problem.
     AnswerResult ask_equation_number(int step_number, int required_equation, int entry_row, int problem);
 
+    // The next questions asked are settled already (a resumed round goes on in the middle of a
+    // problem): each is shown as it stood when graded, right (the expected answer where it was
+    // typed) or missed (the expected answer shown after three tries), without asking, a sound
+    // or a report.
+    void settle(const std::vector<bool>& outcomes)
+    {
+        m_settled.insert(m_settled.end(), outcomes.begin(), outcomes.end());
+    }
+
     // The sound, the message of try_number for two seconds, then erase_width blanks. The try's
     // outcome is announced with the message: "Try again.", "Last chance.", and after the third
     // "Wrong: the answer is " and the answer as the drill then shows it (UTF-8).
@@ -81,6 +92,7 @@ class AnswerEntry {
 
     Display& m_display;
     AnswerSettings m_settings;
+    std::deque<bool> m_settled;
 };
 
 } // namespace drills

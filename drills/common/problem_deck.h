@@ -2,15 +2,18 @@
 // shuffle fills the positions with 1..N in ascending order, then swaps each position j, from
 // 1 to N, with position floor(N × random_unit) + 1, and starts again at position 1. A deck
 // that reseeds seeds the random generator from the clock before each shuffle; the others
-// leave seeding to their drill.
+// leave seeding to their drill. The deck keeps the display told of its order and position, for
+// the resume state each graded question carries, and restores both from one.
 #pragma once
 
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "services/display.h"
+#include "services/round.h"
 
 namespace drills {
 
@@ -32,6 +35,7 @@ class ProblemDeck {
             std::swap(m_order[std::size_t(partner - 1)], m_order[std::size_t(j - 1)]);
         }
         m_position = 1;
+        tell(display);
     }
 
     // On to the next position; after the last, a new shuffle, and false.
@@ -39,10 +43,35 @@ class ProblemDeck {
     {
         if (m_position < count) {
             ++m_position;
+            tell(display);
             return true;
         }
         shuffle(display);
         return false;
+    }
+
+    // The order and position a resume state gives (order: a permutation of 1..N, checked by
+    // the state's parser; position 1..N).
+    void restore(Display& display, const std::vector<int>& order, int position)
+    {
+        for (int k = 0; k < count && k < int(order.size()); ++k)
+            m_order[std::size_t(k)] = order[std::size_t(k)];
+        m_position = position >= 1 && position <= count ? position : 1;
+        tell(display);
+    }
+
+    // Goes on from a resume state: the random generator's state, then the state's order and
+    // position, or a new shuffle when the state starts a round. Returns the outcomes of the
+    // questions of the problem in play that are graded already.
+    std::vector<bool> resume(Display& display, const ResumeState& state, const RoundRules& rules)
+    {
+        display.set_random_state(state.random);
+        if (state.order.empty()) {
+            shuffle(display);
+            return {};
+        }
+        restore(display, state.order, state.deck_position(rules));
+        return {state.answered.end() - state.settled_questions(rules), state.answered.end()};
     }
 
     int current() const { return m_order[std::size_t(m_position - 1)]; } // the problem in play
@@ -50,6 +79,11 @@ class ProblemDeck {
     const std::array<int, count_>& order() const { return m_order; }     // a permutation of 1..N
 
   private:
+    void tell(Display& display) const
+    {
+        display.set_deck_place(std::vector<int>(m_order.begin(), m_order.end()), m_position);
+    }
+
     DeckSeeding m_seeding;
     std::array<int, count_> m_order{};
     int m_position = 1;

@@ -12,6 +12,7 @@
 #include "drills/halvane/description.h"
 #include "drills/halvane/meter.h"
 #include "services/display.h"
+#include "services/drill_options.h"
 #include "services/number_text.h"
 #include "services/results.h"
 
@@ -19,14 +20,18 @@ namespace drills {
 
 using namespace halvane;
 
-void run_halvane(Display& display, const DrillOptions&)
+void run_halvane(Display& display, const DrillOptions& options)
 {
-    Halvane(display).run();
+    Halvane(display).run(resumed_state(options.resume, halvane_round));
 }
 
-void Halvane::run()
+void Halvane::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
+    if (resumed) {
+        m_display.set_random_state(resumed->random);
+        pick_range();
+    }
     show_instructions();
     do run_problem();
     while (continue_prompt());

@@ -2,10 +2,12 @@
 // each problem, the student's reading checked within a tolerance, a face, and the reading.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "drills/halvane/reading.h"
 #include "services/drawing.h"
+#include "services/round.h"
 
 namespace drills {
 
@@ -16,7 +18,9 @@ class Halvane {
   public:
     explicit Halvane(Display& display) : m_display(display) {}
 
-    void run(); // from start-up to the 2 at the continue prompt
+    // From start-up to the 2 at the continue prompt; with a resume state, the round goes on
+    // with the range and the pointer the state's random generator draws next.
+    void run(const std::optional<ResumeState>& resumed = std::nullopt);
 
     // The drill's state, open so that tests can read the problem in play.
     bool sound_on = true;
@@ -38,6 +42,10 @@ class Halvane {
     Display& m_display;
 };
 
+// Its round: the questions of a whole round, their words, and what a resume state holds.
+extern const RoundRules halvane_round;
+
+// Runs the drill; options.resume (a resume state of its round) goes on with that round.
 void run_halvane(Display& display, const DrillOptions& options);
 
 } // namespace drills

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("halvane", argc, argv, drills::run_halvane);
+    return drills::run_on_desktop("halvane", argc, argv, drills::run_halvane, drills::halvane_round);
 }

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("pellatch", argc, argv, drills::run_pellatch);
+    return drills::run_on_desktop("pellatch", argc, argv, drills::run_pellatch, drills::pellatch_round);
 }

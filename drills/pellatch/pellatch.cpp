@@ -25,12 +25,13 @@ constexpr bool sound_always_on = true; // the drill has no sound switch
 
 void run_pellatch(Display& display, const DrillOptions& options)
 {
-    Pellatch(display, options.band_names).run();
+    Pellatch(display, options.band_names).run(resumed_state(options.resume, pellatch_round));
 }
 
-void Pellatch::run()
+void Pellatch::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
+    if (resumed) m_display.set_random_state(resumed->random);
     for (;;) {
         show_menu();
         if (!run_problem()) return;

@@ -2,8 +2,10 @@
 // resistance to the three colour-code digits, on random standard values.
 #pragma once
 
+#include "services/round.h"
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace drills {
 
@@ -19,7 +21,9 @@ class Pellatch {
     {
     }
 
-    void run(); // from start-up to the exit chosen in the menu
+    // From start-up to the exit chosen in the menu; with a resume state, the round goes on
+    // from the menu with the problems the state's random generator draws next.
+    void run(const std::optional<ResumeState>& resumed = std::nullopt);
 
     // The drill's state, open so that tests can read the problem in play.
     int choice = 0;                      // menu choice 1-3
@@ -47,6 +51,10 @@ class Pellatch {
     std::array<int, 3> m_typed_code{}; // the digits of the last colour code typed
 };
 
+// Its round: the questions of a whole round, their words, and what a resume state holds.
+extern const RoundRules pellatch_round;
+
+// Runs the drill; options.resume (a resume state of its round) goes on with that round.
 void run_pellatch(Display& display, const DrillOptions& options);
 
 } // namespace drills

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("quastor", argc, argv, drills::run_quastor);
+    return drills::run_on_desktop("quastor", argc, argv, drills::run_quastor, drills::quastor_round);
 }

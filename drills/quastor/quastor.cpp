@@ -12,6 +12,7 @@
 #include "drills/common/sound_switch.h"
 #include "drills/quastor/drawing.h"
 #include "services/display.h"
+#include "services/drill_options.h"
 #include "services/number_text.h"
 #include "services/results.h"
 
@@ -19,15 +20,18 @@ namespace drills {
 
 using namespace quastor;
 
-void run_quastor(Display& display, const DrillOptions&)
+void run_quastor(Display& display, const DrillOptions& options)
 {
-    Quastor(display).run();
+    Quastor(display).run(resumed_state(options.resume, quastor_round));
 }
 
-void Quastor::run()
+void Quastor::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
-    problem_order.shuffle(m_display);
+    if (resumed)
+        problem_order.resume(m_display, *resumed, quastor_round); // one question a problem: none settled
+    else
+        problem_order.shuffle(m_display);
     for (;;) {
         ohms_problem = ohms_problems[problem_order.current() - 1];
         m_display.set_colour(text_attribute);

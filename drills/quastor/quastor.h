@@ -4,11 +4,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "drills/common/problem_deck.h"
 #include "drills/quastor/bank.h"
+#include "services/round.h"
 
 namespace drills {
 
@@ -19,7 +21,9 @@ class Quastor {
   public:
     explicit Quastor(Display& display) : m_display(display) {}
 
-    void run(); // from start-up to the "2" that ends the drill
+    // From start-up to the "2" that ends the drill; with a resume state, the round goes on
+    // after the instructions where the state says.
+    void run(const std::optional<ResumeState>& resumed = std::nullopt);
 
     // The drill's state, open so that tests can read the problem in play.
     bool sound_on = true; // flipped by F1
@@ -41,6 +45,10 @@ class Quastor {
     Display& m_display;
 };
 
+// Its round: the questions of a whole round, their words, and what a resume state holds.
+extern const RoundRules quastor_round;
+
+// Runs the drill; options.resume (a resume state of its round) goes on with that round.
 void run_quastor(Display& display, const DrillOptions& options);
 
 } // namespace drills

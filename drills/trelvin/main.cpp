@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("trelvin", argc, argv, drills::run_trelvin);
+    return drills::run_on_desktop("trelvin", argc, argv, drills::run_trelvin, drills::trelvin_round);
 }

@@ -11,6 +11,7 @@
 #include "drills/common/sound_switch.h"
 #include "drills/trelvin/description.h"
 #include "services/display.h"
+#include "services/drill_options.h"
 
 namespace drills {
 
@@ -25,15 +26,18 @@ AnswerSettings trelvin_answer_settings(const bool& sound_on)
     return settings;
 }
 
-void run_trelvin(Display& display, const DrillOptions&)
+void run_trelvin(Display& display, const DrillOptions& options)
 {
-    Trelvin(display).run();
+    Trelvin(display).run(resumed_state(options.resume, trelvin_round));
 }
 
-void Trelvin::run()
+void Trelvin::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
-    problem_order.shuffle(m_display);
+    if (resumed)
+        m_answers.settle(problem_order.resume(m_display, *resumed, trelvin_round));
+    else
+        problem_order.shuffle(m_display);
     build_cycle();
     for (;;) {
         run_problem();

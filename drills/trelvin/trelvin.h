@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "drills/common/answer_entry.h"
@@ -11,6 +12,7 @@
 #include "drills/common/problem_deck.h"
 #include "drills/trelvin/bank.h"
 #include "drills/trelvin/circuits.h"
+#include "services/round.h"
 
 namespace drills {
 
@@ -30,7 +32,9 @@ class Trelvin {
     Trelvin(const Trelvin&) = delete; // the F1 handler and the answer entry hold on to sound_on
     Trelvin& operator=(const Trelvin&) = delete;
 
-    void run(); // from the title screen to the "N" at the prompt for another problem
+    // From the title screen to the "N" at the prompt for another problem; with a resume state,
+    // the round goes on after the title screen where the state says.
+    void run(const std::optional<ResumeState>& resumed = std::nullopt);
 
     // The drill's state, open so that tests can read the problem in play.
     bool sound_on = true; // F1 flips it; only the jingle and the warble obey it
@@ -54,6 +58,10 @@ class Trelvin {
     AnswerEntry m_answers; // three tries a question; the warble and the jingle obey sound_on
 };
 
+// Its round: the questions of a whole round, their words, and what a resume state holds.
+extern const RoundRules trelvin_round;
+
+// Runs the drill; options.resume (a resume state of its round) goes on with that round.
 void run_trelvin(Display& display, const DrillOptions& options);
 
 } // namespace drills

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return drills::run_on_desktop("vodrick", argc, argv, drills::run_vodrick);
+    return drills::run_on_desktop("vodrick", argc, argv, drills::run_vodrick, drills::vodrick_round);
 }

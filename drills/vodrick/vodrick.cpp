@@ -3,11 +3,13 @@
 #include "drills/vodrick/vodrick.h"
 
 #include <cmath>
+#include <utility>
 
 #include "drills/common/prompts.h"
 #include "drills/vodrick/description.h"
 #include "drills/vodrick/drawing.h"
 #include "services/display.h"
+#include "services/drill_options.h"
 
 namespace drills {
 
@@ -25,19 +27,19 @@ AnswerSettings vodrick_answer_settings()
     return settings;
 }
 
-void run_vodrick(Display& display, const DrillOptions&)
+void run_vodrick(Display& display, const DrillOptions& options)
 {
-    Vodrick(display).run();
+    Vodrick(display).run(resumed_state(options.resume, vodrick_round));
 }
 
-void Vodrick::run()
+void Vodrick::run(const std::optional<ResumeState>& resumed)
 {
-    start_up();
+    start_up(resumed);
     do run_problem();
     while (another_problem());
 }
 
-void Vodrick::start_up()
+void Vodrick::start_up(const std::optional<ResumeState>& resumed)
 {
     m_display.open_screen(0, 0);
     m_display.clear_screen();
@@ -58,7 +60,10 @@ void Vodrick::start_up()
     m_display.wait_key(any_key);
 
     clear_work_area();
-    deck.shuffle(m_display);
+    if (resumed)
+        m_settled = deck.resume(m_display, *resumed, vodrick_round);
+    else
+        deck.shuffle(m_display);
 }
 
 void Vodrick::run_problem()
@@ -137,6 +142,7 @@ void Vodrick::print_problem_line()
 void Vodrick::run_steps()
 {
     AnswerEntry answer_entry(m_display, vodrick_answer_settings());
+    answer_entry.settle(std::exchange(m_settled, {}));
     int row = first_step_row;
     for (int step = 1; step <= problem.step_count; ++step) {
         answer_entry.ask_equation_number(step, problem.required_equations[step - 1], row, problem.number);

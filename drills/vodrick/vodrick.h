@@ -4,12 +4,15 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "drills/common/answer_entry.h"
 #include "drills/common/lettering.h"
 #include "drills/common/problem_deck.h"
 #include "drills/vodrick/bank.h"
+#include "services/round.h"
 
 namespace drills {
 
@@ -25,7 +28,9 @@ class Vodrick {
   public:
     explicit Vodrick(Display& display) : m_display(display) {}
 
-    void run(); // from start-up to the student's "N"
+    // From start-up to the student's "N"; with a resume state, the round goes on after the
+    // instructions where the state says.
+    void run(const std::optional<ResumeState>& resumed = std::nullopt);
 
     // The problem on show, filled from the bank; a text the problem leaves out is empty.
     struct ProblemRecord {
@@ -46,7 +51,7 @@ class Vodrick {
     ProblemRecord problem;
 
   private:
-    void start_up();
+    void start_up(const std::optional<ResumeState>& resumed);
     void run_problem();
     void load_problem(int number);
     void draw_circuit();
@@ -56,8 +61,13 @@ class Vodrick {
     void clear_work_area();
 
     Display& m_display;
+    std::vector<bool> m_settled; // the steps of the first problem graded before a resume
 };
 
+// Its round: the questions of a whole round, their words, and what a resume state holds.
+extern const RoundRules vodrick_round;
+
+// Runs the drill; options.resume (a resume state of its round) goes on with that round.
 void run_vodrick(Display& display, const DrillOptions& options);
 
 } // namespace drills

@@ -145,7 +145,7 @@ describe('results in the page and on a learning platform', () => {
     const session = ['1', ...String(first), 'Enter', '1', '1', 'Enter', '2', '3'];
     assert.equal(keyScript(session), `1${first}{Enter}11{Enter}23`);
 
-    for (const [standard, passing, expectedStatus] of [['scorm12', '40', 'passed'], ['scorm2004', '0.8', 'completed']]) {
+    for (const [standard, passing] of [['scorm12', '40'], ['scorm2004', '0.8']]) {
         test(`a ${standard} package reports a whole session, and the end line offers its results`, async () => {
             const host = await hostedDrill(standard, passing);
             try {
@@ -155,17 +155,17 @@ describe('results in the page and on a learning platform', () => {
                 const data = await platformData(host, standard);
                 const wrong = standard === 'scorm12' ? 'wrong' : 'incorrect';
                 assert.deepEqual(data.interactions, [
-                    { id: `p1-q${first}`, type: 'numeric', response: String(first), result: 'correct' },
-                    { id: `p1-q${second}`, type: 'numeric', response: '1', result: wrong },
+                    { id: 'r1-p1-q1', type: 'numeric', response: String(first), result: 'correct' },
+                    { id: 'r1-p2-q1', type: 'numeric', response: '1', result: wrong },
                 ]);
-                assert.equal(Number(data.raw), 50);
+                assert.equal(Number(data.raw), 10); // 1 right of a round of 10
                 assert.equal(Number(data.min), 0);
                 assert.equal(Number(data.max), 100);
                 if (standard === 'scorm2004') {
-                    assert.equal(Number(data.scaled), 0.5);
-                    assert.equal(data.success, 'failed'); // 0.5 is below the 0.8 to pass
+                    assert.equal(Number(data.scaled), 0.1);
+                    assert.equal(data.success, 'failed'); // the run-time's own comparison: 0.1 is below the 0.8 to pass
                 }
-                assert.equal(data.status, expectedStatus); // 1.2: 50 reaches the mastery score of 40
+                assert.equal(data.status, 'completed');
                 assert.match(data.sessionTime, sessionTimes[standard]);
                 assert.equal(data.exit, standard === 'scorm12' ? '' : 'normal');
                 assert.equal(data.finished, true);
@@ -201,7 +201,7 @@ describe('results in the page and on a learning platform', () => {
                                                 standard, { timeout: 10000 });
                 const data = await platformData(host, standard);
                 assert.deepEqual(data.interactions.map((interaction) => interaction.result), ['correct']);
-                assert.equal(Number(data.raw), 100);
+                assert.equal(Number(data.raw), 10);
                 assert.equal(data.status, 'incomplete');
                 assert.match(data.sessionTime, sessionTimes[standard]);
                 assert.equal(data.exit, 'suspend');

@@ -24,6 +24,7 @@
 #include "services/drill_options.h"
 #include "services/output_path.h"
 #include "services/results_file.h"
+#include "services/round.h"
 
 namespace drills {
 namespace {
@@ -257,6 +258,13 @@ int replay(const Options& options)
         return 2;
     }
 
+    std::optional<ResumeState> resumed;
+    if (options.drill_options.resume) {
+        std::string why;
+        resumed = parse_resume_text(*options.drill_options.resume, drill->round, why);
+        if (!resumed) throw UsageError(why);
+    }
+
     HeadlessOptions headless;
     headless.clock = options.clock;
     headless.max_seconds = options.max_seconds;
@@ -283,15 +291,23 @@ int replay(const Options& options)
     }
     std::optional<ResultsFile> results_file; // its first write may yet fail: ResultsFileError
     if (options.drill_options.results_file) results_file.emplace(*options.drill_options.results_file);
-    ResultsLog results(options.drill,
-                       [&backend, start = options.clock] { return script_time_text(start + backend.now()); });
+    ResultsLog results(
+        options.drill, [&backend, start = options.clock] { return script_time_text(start + backend.now()); },
+        drill->round, resumed);
     results.set_student(options.drill_options.student.value_or("")); // empty unless given: runs repeat
-    // A row that cannot be written is reported at once; the run goes on.
-    if (results_file)
-        results.on_record([&](const ResultRecord& record) {
-            if (!results_file->append(record) && results_file->lost() == 1)
-                std::cerr << "drill-replay: " << results_file->error() << std::endl;
-        });
+    results.on_record([&](const ResultRecord& record) {
+        // A row that cannot be written is reported at once; the run goes on.
+        if (results_file && !results_file->append(record) && results_file->lost() == 1)
+            std::cerr << "drill-replay: " << results_file->error() << std::endl;
+        if (events) {
+            // Where the question stands in its round, after the result line of the same question.
+            const RoundPlace& round = record.round;
+            events->write("{\"t\":" + seconds_text(backend.now()) + ",\"round\":{\"id\":\"" + round.id +
+                          "\",\"round\":" + std::to_string(round.round) + ",\"raw\":" + round.score.raw() +
+                          ",\"scaled\":" + round.score.scaled() + ",\"complete\":" +
+                          (round.complete ? "true" : "false") + ",\"resume\":\"" + round.resume + "\"}}\n");
+        }
+    });
 
     std::vector<std::string> failures;
     auto check = [&](const std::string& path, const std::string& error) {

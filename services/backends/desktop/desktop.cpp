@@ -16,7 +16,7 @@
 namespace drills {
 
 int run_on_desktop(std::string_view drill_name, int argc, char** argv,
-                   void (*drill)(Display& display, const DrillOptions& options))
+                   void (*drill)(Display& display, const DrillOptions& options), const RoundRules& round)
 {
     std::string name(drill_name);
     std::vector<std::string_view> arguments(argv + (argc > 0), argv + argc);
@@ -32,6 +32,15 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
                      name.c_str());
         return 2;
     }
+    std::optional<ResumeState> resumed;
+    if (options.resume) {
+        std::string why;
+        resumed = parse_resume_text(*options.resume, round, why);
+        if (!resumed) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+            return 2;
+        }
+    }
     // The results file is checked before the window opens and made only once it has: a drill
     // that cannot open its window leaves no file behind.
     std::unique_ptr<ResultsFile> results_file;
@@ -41,7 +50,7 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
         return 2;
     }
-    ResultsLog results(name, [] { return local_time_text(std::time(nullptr)); });
+    ResultsLog results(name, [] { return local_time_text(std::time(nullptr)); }, round, resumed);
     results.set_student(options.student ? *options.student : account_student_name());
 
     int status = 0;

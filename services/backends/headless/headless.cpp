@@ -27,22 +27,6 @@ std::string json_number(double value)
     return std::string(buffer, end);
 }
 
-std::string json_string(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 32) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-            out += escaped;
-            continue;
-        }
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 const char* kind_name(SoundKind kind)
 {
     switch (kind) {
@@ -384,7 +368,8 @@ void HeadlessBackend::session_ended(const SessionRecord& session)
 {
     record(m_now, stamp() + "\"session\":{\"drill\":" + json_string(session.drill) + ",\"start\":\"" +
                       session.start + "\",\"end\":\"" + session.end + "\",\"ending\":\"" +
-                      (session.ending == SessionEnding::own_way_out ? "own way out" : "stopped") + "\"}}");
+                      (session.ending == SessionEnding::own_way_out ? "own way out" : "stopped") + "\"" +
+                      (session.resume.empty() ? "" : ",\"resume\":" + json_string(session.resume)) + "}}");
 }
 
 } // namespace drills

@@ -1,16 +1,17 @@
 // How the student did, in the page: the graded questions kept in memory for the end line's
 // "Copy results" and "Save results" (nothing is stored in the browser: lab machines are
 // shared), and reported to a learning platform's SCORM run-time when the page finds one
-// (SCORM 2004's API_1484_11 first, then SCORM 1.2's API). The C++ side (web.cpp) calls
-// Module.drillResults: start, record for each graded question, end at the drill's own end.
+// (SCORM 2004's API_1484_11 first, then SCORM 1.2's API). The C++ side (web.cpp, which holds
+// the calls' contract) asks Module.drillResults for resumeState and student before the drill
+// starts, then calls start, record for each graded question, and end at the drill's own end.
 // A platform that refuses a call or throws never stops the drill: one console warning.
 Module.drillResults = (() => {
     let drill = '';
     let csv = ''; // the header row, then a row a graded question
     let startedAt = new Date();
     let total = 0;
-    let right = 0;
-    let platform = null; // { version: '2004' or '1.2', api, passing: a score to pass or null, open }
+    let lastGraded = null; // the last record the drill gave
+    let platform = null; // { version: '2004' or '1.2', api, passing: the platform's passing mark as text or null, open }
 
     // ---- The learning platform ----
 
@@ -94,10 +95,9 @@ Module.drillResults = (() => {
             toList.hidden = true;
             toList.removeAttribute('href');
         }
-        // The score that passes, as a fraction: 2004 gives -1 to 1, 1.2 gives 0 to 100.
+        // The score that passes, as the platform gives it: 2004 a fraction, 1.2 a percentage.
         const passing = platform.version === '2004' ? get('cmi.scaled_passing_score') : get('cmi.student_data.mastery_score');
-        if (typeof passing === 'string' && passing.trim() !== '' && Number.isFinite(Number(passing)))
-            platform.passing = platform.version === '2004' ? Number(passing) : Number(passing) / 100;
+        if (typeof passing === 'string' && passing.trim() !== '') platform.passing = passing.trim();
         set(names.status, 'incomplete');
         call(names.commit, '');
     }
@@ -111,21 +111,21 @@ Module.drillResults = (() => {
         return /e/i.test(plain) ? null : plain;
     }
 
-    function report(problem, question, isRight, answer, singleKey) {
+    // One graded question as the drill placed it in its round, with the round's score.
+    function report(graded) {
         const names = element[platform.version];
         const n = total - 1;
         const base = `${names.interactions}.${n}`;
-        set(`${base}.id`, `p${problem}-q${question}`);
-        const number = singleKey ? null : decimal(answer);
-        set(`${base}.type`, singleKey ? 'choice' : number !== null ? 'numeric' : 'fill-in');
-        const response = singleKey ? answer : number !== null ? number : answer;
+        set(`${base}.id`, graded.id);
+        const number = graded.type === 'numeric' ? decimal(graded.response) : null;
+        set(`${base}.type`, number !== null ? 'numeric' : 'fill-in');
+        const response = number !== null ? number : graded.response;
         if (response !== '') set(`${base}.${names.response}`, response);
-        set(`${base}.result`, isRight ? 'correct' : names.wrong);
-        const percent = Math.round((10000 * right) / total) / 100;
-        set(`${names.score}.min`, 0);
-        set(`${names.score}.max`, 100);
-        set(`${names.score}.raw`, percent);
-        if (platform.version === '2004') set('cmi.score.scaled', Math.round((1e7 * right) / total) / 1e7);
+        set(`${base}.result`, graded.right ? 'correct' : names.wrong);
+        set(`${names.score}.min`, graded.score.min);
+        set(`${names.score}.max`, graded.score.max);
+        set(`${names.score}.raw`, graded.score.raw);
+        if (platform.version === '2004') set('cmi.score.scaled', graded.score.scaled);
         call(names.commit, '');
     }
 
@@ -143,8 +143,9 @@ Module.drillResults = (() => {
     function finish(ownEnd) {
         if (!platform || !platform.open) return;
         const names = element[platform.version];
-        const score = total ? right / total : null;
-        const passed = platform.passing !== null && score !== null ? score >= platform.passing : null;
+        // The drill compares its score with the platform's mark, else with the page's own.
+        let passed = lastGraded ? lastGraded.passed : null;
+        if (platform.passing !== null && Module.drillPasses) passed = Module.drillPasses(platform.passing, platform.version === '2004');
         if (platform.version === '2004') {
             set('cmi.completion_status', ownEnd ? 'completed' : 'incomplete');
             if (ownEnd && passed !== null) set('cmi.success_status', passed ? 'passed' : 'failed');
@@ -223,27 +224,36 @@ Module.drillResults = (() => {
 
     // ---- From the drill ----
 
-    function start(name, header) {
-        drill = name;
-        csv = header;
+    // Nothing is kept between visits yet: every start is a fresh round.
+    function resumeState() {
+        return '';
+    }
+
+    function student() {
+        return '';
+    }
+
+    function start(round) {
+        drill = round.drill;
+        csv = round.header;
         startedAt = new Date();
         connect();
     }
 
-    function record(row, problem, question, isRight, answer, singleKey) {
-        csv += row;
+    function record(graded) {
+        csv += graded.row;
         total++;
-        if (isRight) right++;
-        if (platform && platform.open) report(problem, question, isRight, answer, singleKey);
+        lastGraded = graded;
+        if (platform && platform.open) report(graded);
     }
 
-    function end(summary) {
+    function end(ending) {
         finish(true);
-        showEnd(summary);
+        showEnd(ending.summary);
     }
 
     // What tests read: the CSV as it stands.
     window.drillResults = { csv: () => csv };
 
-    return { start, record, end };
+    return { resumeState, student, start, record, end };
 })();

@@ -9,17 +9,34 @@
 
 #include "services/backends/web/web_backend.h"
 #include "services/results.h"
+#include "services/round.h"
 
 // The page's results.js keeps the results for the end line and reports them to a learning
-// platform; each call below is one step of it.
-EM_JS(void, web_results_start, (const char* drill, const char* header),
-      { Module.drillResults.start(UTF8ToString(drill), UTF8ToString(header)); });
-EM_JS(void, web_result,
-      (const char* row, int problem, int question, int right, const char* answer, int single_key), {
-          Module.drillResults.record(UTF8ToString(row), problem, question, Boolean(right),
-                                     UTF8ToString(answer), Boolean(single_key));
-      });
-EM_JS(void, web_results_end, (const char* summary), { Module.drillResults.end(UTF8ToString(summary)); });
+// platform. The calls, each with one object as JSON text:
+//   before the drill starts: Module.drillResults.resumeState() -> a resume state, '' for a
+//     fresh start;
+//   Module.drillResults.start({drill, header, roundSize, mastery}): mastery is the passing
+//     percentage the page was built with, or null;
+//   Module.drillResults.record({row, id, type, description, response, expected, right, tries,
+//     round, score: {raw, min, max, scaled}, roundComplete, passed, resume}) after each graded
+//     question: row is the CSV row, score.raw a percentage from 0 to 100 and score.scaled the
+//     same as a fraction (both truncated, never rounded up), passed true or false once a whole
+//     round is done and null before, resume the state to store;
+//   Module.drillResults.end({summary, resume}) at the drill's own end.
+// Module.drillPasses(mark, isFraction) compares the round's score with another passing mark
+// (decimal text: a percentage, or a fraction with isFraction), exactly as record's passed
+// does: true, false, or null before a whole round or for a mark that is no decimal number.
+EM_JS(void, web_results_call, (const char* method, const char* json),
+      { Module.drillResults[UTF8ToString(method)](JSON.parse(UTF8ToString(json))); });
+
+EM_JS(void, web_offer_passes, (), {
+    Module.drillPasses = function(mark, isFraction)
+    {
+        const passed = Module.ccall("drill_passes", "number", [ "string", "number" ],
+                                    [ String(mark), isFraction ? 1 : 0 ]);
+        return passed < 0 ? null : passed == 1;
+    };
+});
 
 // The page's reader.js keeps what a screen reader reads: the picture's description, the
 // screen's text, announcements, the entry typed so far and the drill's own sound switch.
@@ -44,6 +61,50 @@ EM_JS(void, web_log_tones, (), { Module.drillPage.logTones(); });
 namespace drills {
 
 namespace {
+
+// The passing percentage the page was built with (the build's DRILLS_WEB_MASTERY); empty for none.
+constexpr std::string_view built_mastery = DRILLS_WEB_MASTERY;
+
+// The page's answer to Module.drillResults.NAME() as text: '' when the page has no such call
+// or the call fails.
+std::string page_answer(std::string_view name)
+{
+    std::string call = "Module.drillResults." + std::string(name);
+    std::string script = "(() => { try { const v = Module.drillResults && typeof " + call +
+                         " === 'function' ? " + call +
+                         "() : ''; return v == null ? '' : String(v); } catch (e) { return ''; } })()";
+    return emscripten_run_script_string(script.c_str());
+}
+
+// The round as it stands, for Module.drillPasses.
+const RoundTally* live_round = nullptr;
+
+std::string json_bool(std::optional<bool> value)
+{
+    return !value ? "null" : *value ? "true" : "false";
+}
+
+std::optional<bool> passed_at(const RoundTally& round, const RoundScore& score, std::string_view mark,
+                              MarkScale scale)
+{
+    if (!round.complete() || mark.empty()) return std::nullopt;
+    return passes(score, mark, scale);
+}
+
+std::string record_json(const ResultRecord& record, const RoundTally& round)
+{
+    const QuestionResult& result = record.result;
+    const RoundScore& score = record.round.score;
+    return "{\"row\":" + json_string(results_csv_row(record)) + ",\"id\":" + json_string(record.round.id) +
+           ",\"type\":" + json_string(record.type) + ",\"description\":" + json_string(record.words) +
+           ",\"response\":" + json_string(result.answer) + ",\"expected\":" + json_string(result.expected) +
+           ",\"right\":" + json_bool(result.right) + ",\"tries\":" + std::to_string(result.tries) +
+           ",\"round\":" + std::to_string(record.round.round) + ",\"score\":{\"raw\":" + score.raw() +
+           ",\"min\":0,\"max\":100,\"scaled\":" + score.scaled() +
+           "},\"roundComplete\":" + json_bool(record.round.complete) +
+           ",\"passed\":" + json_bool(passed_at(round, score, built_mastery, MarkScale::percent)) +
+           ",\"resume\":" + json_string(record.round.resume) + "}";
+}
 
 // What the drill says for a screen reader goes to the page's reader.js. At each wait for a key
 // or a line, the screen's text rows go too: the rows that hold text, in reading order, with
@@ -93,21 +154,46 @@ PageOptions page_options(std::string_view drill_name)
 
 } // namespace
 
+// Module.drillPasses: 1 passed, 0 failed, -1 not yet known or no mark.
+extern "C" EMSCRIPTEN_KEEPALIVE int drill_passes(const char* mark, int is_fraction)
+{
+    if (!live_round || !mark) return -1;
+    std::optional<bool> passed = passed_at(*live_round, live_round->score(), mark,
+                                           is_fraction ? MarkScale::fraction : MarkScale::percent);
+    return passed ? int(*passed) : -1;
+}
+
 // Nothing in the page ends a drill from outside (closing the tab just stops it), and the
 // browser build catches no exceptions: a drill runs until it returns. A page left before then
 // reports its session to a learning platform from results.js.
-int run_on_web(std::string_view drill_name, void (*drill)(Display& display, const DrillOptions& options))
+int run_on_web(std::string_view drill_name, void (*drill)(Display& display, const DrillOptions& options),
+               const RoundRules& round)
 {
     std::string name(drill_name);
     PageOptions options = page_options(name);
     if (options.test || options.clock) web_log_tones(); // tests compare the tones with the replay's
-    ResultsLog results(name, [] { return local_time_text(std::time(nullptr)); });
-    results.on_record([](const ResultRecord& record) {
-        const QuestionResult& result = record.result;
-        web_result(results_csv_row(record).c_str(), result.problem, result.question, result.right,
-                   result.answer.c_str(), result.keys && result.answer.size() == 1);
+    std::optional<ResumeState> resumed;
+    if (std::string state = page_answer("resumeState"); !state.empty()) {
+        std::string why;
+        resumed = parse_resume_text(state, round, why);
+        if (resumed)
+            options.drill.resume = state;
+        else
+            emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "%s: %s; the drill starts afresh", name.c_str(),
+                           why.c_str());
+    }
+    ResultsLog results(
+        name, [] { return local_time_text(std::time(nullptr)); }, round, resumed);
+    live_round = &results.round();
+    web_offer_passes();
+    results.on_record([&results](const ResultRecord& record) {
+        web_results_call("record", record_json(record, results.round()).c_str());
     });
-    web_results_start(name.c_str(), results_csv_header().c_str());
+    std::string mastery = built_mastery.empty() ? "null" : std::string(built_mastery);
+    web_results_call(
+        "start", ("{\"drill\":" + json_string(name) + ",\"header\":" + json_string(results_csv_header()) +
+                  ",\"roundSize\":" + std::to_string(round.round_size()) + ",\"mastery\":" + mastery + "}")
+                     .c_str());
 
     WebBackend backend(options.clock);
     Display display(backend);
@@ -116,7 +202,10 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     display.add_recorder(reader);
     drill(display, options.drill);
     display.report_session_end(results.end_session(SessionEnding::own_way_out));
-    web_results_end(results.summary().c_str());
+    web_results_call("end", ("{\"summary\":" + json_string(results.summary()) +
+                             ",\"resume\":" + json_string(results.resume()) + "}")
+                                .c_str());
+    live_round = nullptr;
     // The services present only before they wait; the drill's last screen comes after its last wait.
     backend.present(display.shown_frame());
     backend.set_caret(std::nullopt);

@@ -6,12 +6,15 @@
 
 #include "services/display.h"
 #include "services/drill_options.h"
+#include "services/round.h"
 
 namespace drills {
 
-// Runs the drill, with the options of the page's URL query, to its end, then shows its last
-// (cleared) screen and the page's line to start it again or go back to the list. Returns 0.
-// The page's title names the drill.
-int run_on_web(std::string_view drill_name, void (*drill)(Display& display, const DrillOptions& options));
+// Runs the drill, with the options of the page's URL query and the resume state the page holds
+// (a state that is none of round, the drill's rules, is one console warning and a fresh start),
+// to its end, then shows its last (cleared) screen and the page's line to start it again or go
+// back to the list. Returns 0. The page's title names the drill.
+int run_on_web(std::string_view drill_name, void (*drill)(Display& display, const DrillOptions& options),
+               const RoundRules& round);
 
 } // namespace drills

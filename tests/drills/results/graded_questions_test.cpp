@@ -45,6 +45,7 @@ struct DrillCase {
     bool typed;                             // a line ended by Enter, or keys
     int tries;                              // tries a question gets
     std::vector<std::string> wrong_answers; // the first that the question does not take is used
+    const RoundRules* round;
 };
 
 const std::vector<DrillCase>& drill_cases()
@@ -57,7 +58,8 @@ const std::vector<DrillCase>& drill_cases()
          "x",
          true,
          3,
-         {"999", "998"}},
+         {"999", "998"},
+         &trelvin_round},
         {"quastor",
          drill_with_place<Quastor>([](const Quastor& d) {
              return Place{d.problem_order.current(), 1};
@@ -65,7 +67,8 @@ const std::vector<DrillCase>& drill_cases()
          "x",
          true,
          1,
-         {"999", "998"}},
+         {"999", "998"},
+         &quastor_round},
         {"bramlin",
          drill_with_place<Bramlin>([](const Bramlin& d) {
              return Place{d.deck.current(), 1};
@@ -73,7 +76,8 @@ const std::vector<DrillCase>& drill_cases()
          "x",
          true,
          3,
-         {"999", "998"}},
+         {"999", "998"},
+         &bramlin_round},
         {"vodrick",
          drill_with_place<Vodrick>([](const Vodrick& d) {
              return Place{d.deck.current(), 1};
@@ -81,7 +85,8 @@ const std::vector<DrillCase>& drill_cases()
          "xx",
          false,
          3,
-         {"9", "8", "7"}},
+         {"9", "8", "7"},
+         &vodrick_round},
         {"halvane",
          drill_with_place<Halvane>([](const Halvane& d) {
              return Place{d.range_no, 1};
@@ -89,7 +94,8 @@ const std::vector<DrillCase>& drill_cases()
          "x",
          true,
          1,
-         {"9999"}},
+         {"9999"},
+         &halvane_round},
         {"pellatch mode 1",
          drill_with_place<Pellatch>([](const Pellatch& d) {
              return Place{1, int(d.R)};
@@ -97,7 +103,8 @@ const std::vector<DrillCase>& drill_cases()
          "1",
          true,
          1,
-         {"1"}},
+         {"1"},
+         &pellatch_round},
         {"pellatch mode 2",
          drill_with_place<Pellatch>([](const Pellatch& d) {
              return Place{2, int(d.R)};
@@ -105,7 +112,8 @@ const std::vector<DrillCase>& drill_cases()
          "2",
          false,
          1,
-         {"999", "998"}},
+         {"999", "998"},
+         &pellatch_round},
     };
     return cases;
 }
@@ -120,7 +128,8 @@ Graded run_with_answers(const DrillCase& c, const std::vector<std::string>& answ
     std::string keys = c.keys_to_question;
     for (const std::string& answer : answers) keys += answer + (c.typed ? "{Enter}" : "");
     DrillRun run(keys);
-    ResultsLog log(c.name, [] { return script_time_text(0); });
+    ResultsLog log(
+        c.name, [] { return script_time_text(0); }, *c.round);
     run.display().add_recorder(log);
     Place place = c.drill(run);
     return {log.records(), place};

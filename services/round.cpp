@@ -1,0 +1,247 @@
+// The round, its score, the resume state's text and the exact pass-or-fail comparison.
+#include "services/round.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace drills {
+namespace {
+
+constexpr std::string_view state_version = "v1";
+constexpr int most_rounds = 999999;
+
+std::string outcomes_text(const std::vector<bool>& outcomes)
+{
+    std::string text;
+    for (bool right : outcomes) text += right ? '1' : '0';
+    return text;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        std::size_t end = text.find(separator);
+        parts.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) return parts;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// A whole number of digits alone, within [low, high].
+std::optional<long long> whole_number(std::string_view text, long long low, long long high)
+{
+    long long value = 0;
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<std::vector<bool>> outcomes_of(std::string_view text)
+{
+    if (text.find_first_not_of("01") != std::string_view::npos) return std::nullopt;
+    std::vector<bool> outcomes;
+    for (char c : text) outcomes.push_back(c == '1');
+    return outcomes;
+}
+
+// A truncated decimal of right/size: whole part and `places` decimals.
+std::string truncated(long long right, long long size, long long scale, int places)
+{
+    if (size <= 0) return "0";
+    long long value = right * scale / size;
+    long long unit = 1;
+    for (int i = 0; i < places; ++i) unit *= 10;
+    long long whole = value / unit, fraction = value % unit;
+    if (fraction == 0) return std::to_string(whole);
+    char text[40];
+    std::snprintf(text, sizeof text, "%lld.%0*lld", whole, places, fraction);
+    std::string out = text;
+    while (out.back() == '0') out.pop_back();
+    return out;
+}
+
+} // namespace
+
+int RoundRules::round_size() const
+{
+    if (deck_size == 0) return random_round;
+    int size = 0;
+    for (int problem = 1; problem <= deck_size; ++problem) size += questions_in(problem);
+    return size;
+}
+
+int ResumeState::deck_position(const RoundRules& rules) const
+{
+    int asked = 0;
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        asked += rules.questions_in(order[position]);
+        if (asked > int(answered.size())) return int(position) + 1;
+    }
+    return 1;
+}
+
+int ResumeState::settled_questions(const RoundRules& rules) const
+{
+    int before = 0;
+    int position = deck_position(rules);
+    for (int k = 1; k < position && k <= int(order.size()); ++k) before += rules.questions_in(order[k - 1]);
+    return std::max(0, int(answered.size()) - before);
+}
+
+std::string resume_text(std::string_view drill, const ResumeState& state)
+{
+    std::string text(state_version);
+    text.append(";").append(drill).append(";").append(std::to_string(state.round)).append(";");
+    for (std::size_t k = 0; k < state.order.size(); ++k) {
+        if (k > 0) text.push_back('.');
+        text.append(std::to_string(state.order[k]));
+    }
+    if (state.order.empty()) text.push_back('-');
+    text.append(";").append(outcomes_text(state.answered)).append(";").append(outcomes_text(state.latest));
+    char random[20];
+    std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(state.random));
+    return text.append(";").append(random);
+}
+
+std::optional<ResumeState> parse_resume_text(std::string_view text, const RoundRules& rules, std::string& why)
+{
+    auto refuse = [&why](std::string reason) {
+        why = std::move(reason);
+        return std::nullopt;
+    };
+    if (text.size() > 1000) return refuse("the resume state is too long to be one");
+    std::vector<std::string_view> fields = split(text, ';');
+    if (fields.size() != 7 || fields[0] != state_version)
+        return refuse("the resume state is not one of version " + std::string(state_version) +
+                      " (v1;DRILL;ROUND;ORDER;ANSWERED;LATEST;RANDOM)");
+    if (fields[1] != rules.drill)
+        return refuse("the resume state is one of " + std::string(fields[1]).substr(0, 20) + ", not of " +
+                      std::string(rules.drill));
+    ResumeState state;
+    std::optional<long long> round = whole_number(fields[2], 1, most_rounds);
+    if (!round) return refuse("the resume state's round is no number from 1 to 999999");
+    state.round = int(*round);
+
+    const int size = rules.round_size();
+    if (fields[3] != "-") {
+        if (rules.deck_size == 0) return refuse("the resume state gives a deck order to a drill without one");
+        std::vector<bool> seen(std::size_t(rules.deck_size) + 1, false);
+        for (std::string_view number : split(fields[3], '.')) {
+            std::optional<long long> problem = whole_number(number, 1, rules.deck_size);
+            if (!problem || seen[std::size_t(*problem)])
+                return refuse("the resume state's deck order is no order of the problems 1 to " +
+                              std::to_string(rules.deck_size));
+            seen[std::size_t(*problem)] = true;
+            state.order.push_back(int(*problem));
+        }
+        if (int(state.order.size()) != rules.deck_size)
+            return refuse("the resume state's deck order is no order of the problems 1 to " +
+                          std::to_string(rules.deck_size));
+    }
+    std::optional<std::vector<bool>> answered = outcomes_of(fields[4]);
+    std::optional<std::vector<bool>> latest = outcomes_of(fields[5]);
+    if (!answered || !latest) return refuse("the resume state's outcomes are not all 0 or 1");
+    if (int(answered->size()) >= size)
+        return refuse("the resume state's round holds " + std::to_string(answered->size()) +
+                      " answers; a round has " + std::to_string(size) + " questions");
+    if (rules.deck_size > 0 && state.order.empty() && !answered->empty())
+        return refuse("the resume state has answers in a round without a deck order");
+    if ((state.round == 1) != latest->empty() || (!latest->empty() && int(latest->size()) != size))
+        return refuse("the resume state's latest whole round is not one of " + std::to_string(size) +
+                      " questions (none in the first round)");
+    state.answered = std::move(*answered);
+    state.latest = std::move(*latest);
+
+    std::string_view random = fields[6];
+    unsigned long long value = 0;
+    auto [end, error] = std::from_chars(random.data(), random.data() + random.size(), value, 16);
+    if (random.size() != 16 || error != std::errc() || end != random.data() + random.size() ||
+        random.find_first_of("+-") != std::string_view::npos)
+        return refuse("the resume state's random state is not 16 hexadecimal digits");
+    state.random = value;
+    return state;
+}
+
+std::optional<ResumeState> resumed_state(const std::optional<std::string>& text, const RoundRules& rules)
+{
+    std::string why;
+    return text ? parse_resume_text(*text, rules, why) : std::nullopt;
+}
+
+std::string RoundScore::raw() const
+{
+    return truncated(right, size, 10000, 2);
+}
+
+std::string RoundScore::scaled() const
+{
+    return truncated(right, size, 10000000, 7);
+}
+
+std::optional<bool> passes(const RoundScore& score, std::string_view mark, MarkScale scale)
+{
+    // The mark as digits over a power of ten: "66.67" is 6667 / 100.
+    std::size_t point = mark.find('.');
+    std::string_view whole = mark.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : mark.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || whole.size() > 3 || fraction.size() > 9 ||
+        whole.find_first_not_of("0123456789") != std::string_view::npos ||
+        fraction.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    long long numerator = 0, denominator = 1;
+    for (char c : whole) numerator = numerator * 10 + (c - '0');
+    for (char c : fraction) {
+        numerator = numerator * 10 + (c - '0');
+        denominator *= 10;
+    }
+    if (scale == MarkScale::percent) denominator *= 100;
+    if (score.size <= 0) return std::nullopt;
+    // right / size >= numerator / denominator, in whole numbers (both sides stay below 2^63).
+    return (long long)score.right * denominator >= numerator * (long long)score.size;
+}
+
+RoundTally::RoundTally(const RoundRules& rules, std::optional<ResumeState> resumed)
+    : m_rules(rules), m_state(resumed.value_or(ResumeState{}))
+{
+}
+
+RoundScore RoundTally::score() const
+{
+    RoundScore score{0, m_rules.round_size()};
+    for (bool right : m_state.answered) score.right += right;
+    for (std::size_t k = m_state.answered.size(); k < m_state.latest.size(); ++k)
+        score.right += m_state.latest[k];
+    return score;
+}
+
+RoundPlace RoundTally::graded(int problem, int question, bool right, const DrillPlace& place)
+{
+    const bool deck = m_rules.deck_size > 0;
+    RoundPlace out;
+    out.round = m_state.round;
+    int id_problem = deck ? problem : int(m_state.answered.size()) + 1;
+    int id_question = deck ? question : 1;
+    char id[48];
+    std::snprintf(id, sizeof id, "r%d-p%d-q%d", m_state.round, id_problem, id_question);
+    out.id = id;
+
+    m_state.answered.push_back(right);
+    m_state.random = place.random;
+    if (deck) m_state.order = place.order;
+    out.score = score();
+    if (int(m_state.answered.size()) >= m_rules.round_size()) {
+        m_state.latest = std::move(m_state.answered);
+        m_state.answered.clear();
+        m_state.order.clear();
+        m_state.round = std::min(m_state.round + 1, most_rounds);
+    }
+    out.complete = complete();
+    out.resume = resume_text(m_rules.drill, m_state);
+    return out;
+}
+
+} // namespace drills
