@@ -36,9 +36,9 @@ struct ResultRecord {
     std::string drill;
     QuestionResult result;
     std::string student{}; // whose results, in UTF-8; may be empty
-    std::string words{}; // the question as the drill asks it
-    std::string type{};  // "numeric" for a number typed, "fill-in" for keys pressed
-    RoundPlace round{};  // its id, its round, the score after it, and the resume state
+    std::string words{};   // the question as the drill asks it
+    std::string type{};    // "numeric" for a number typed, "fill-in" for keys pressed
+    RoundPlace round{};    // its id, its round, the score after it, and the resume state
 };
 
 enum class SessionEnding {

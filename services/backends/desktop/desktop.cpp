@@ -50,7 +50,8 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
         return 2;
     }
-    ResultsLog results(name, [] { return local_time_text(std::time(nullptr)); }, round, resumed);
+    ResultsLog results(
+        name, [] { return local_time_text(std::time(nullptr)); }, round, resumed);
     results.set_student(options.student ? *options.student : account_student_name());
 
     int status = 0;

@@ -14,7 +14,8 @@
 // The page's results.js keeps the results for the end line and reports them to a learning
 // platform. The calls, each with one object as JSON text:
 //   before the drill starts: Module.drillResults.resumeState() -> a resume state, '' for a
-//     fresh start;
+//     fresh start, and Module.drillResults.student() -> the student's name, '' for none (the
+//     page's ?student=NAME comes first);
 //   Module.drillResults.start({drill, header, roundSize, mastery}): mastery is the passing
 //     percentage the page was built with, or null;
 //   Module.drillResults.record({row, id, type, description, response, expected, right, tries,
@@ -184,6 +185,7 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     }
     ResultsLog results(
         name, [] { return local_time_text(std::time(nullptr)); }, round, resumed);
+    results.set_student(options.drill.student ? *options.drill.student : page_answer("student"));
     live_round = &results.round();
     web_offer_passes();
     results.on_record([&results](const ResultRecord& record) {
