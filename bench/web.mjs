@@ -1,25 +1,39 @@
-// Web benchmark, in headless chromium: each drill page's size gzipped, its load to the first
-// presented frame (and how much longer it takes than an empty page's script, stage by stage),
-// the script callbacks that fire while it waits for a key or a line, and the time from a key
-// to the presented change, each against its target.
+// Web benchmark: each drill page's size gzipped; in Chromium, Firefox and WebKitGTK, from
+// file:// and from a loopback web server, its load to the first presented frame and how much
+// longer that takes than an empty page's script in the same engine and place (with where the
+// time goes, stage by stage); then, in Chromium, the script callbacks that fire while a page
+// waits for a key or a line, and the time from a key to the presented change. Each figure
+// against its target.
 //   node bench/web.mjs        (after ./drill web; ./drill bench runs it)
+//   DRILLS_ENGINES=firefox node bench/web.mjs     (a comma-separated few of the engines)
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { extname, join, normalize } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, pageUrl, pressKeys, settle, site, siteDrills } from '../tests/web/browser.mjs';
+import { engineNames, launchEngine } from '../tests/web/engines.mjs';
 
-const loads = 7;
+const loads = Number(process.env.DRILLS_BENCH_LOADS) || 7; // DRILLS_BENCH_LOADS: fewer for a quick look
 const idleSeconds = 3;
+const startTarget = 30; // ms beyond an empty page's script, in the same engine
 const drills = siteDrills();
+const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
 const verdict = (value, target) => (value < target ? 'ok' : 'MISSED');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+const failures = [];
+const print = (line, value, target) => {
+    const result = verdict(value, target);
+    if (result !== 'ok') failures.push(line.trim());
+    console.log(`${line}   ${result}`);
+};
 
-// Marks the stages of a page's start on window.startStages (ms from navigation): its script
-// begins (Module is set), the page is parsed (its script has run), the program is unpacked (its
-// compile called), compiled, instantiated, and the runtime starts the drill.
-const markStages = () => {
+// Put first in each page's head (a copy of it): marks the stages of its start on
+// window.startStages (ms from navigation): its script begins (Module is set), the page is
+// parsed, the program is unpacked (its compile called), compiled, instantiated, and the
+// runtime starts the drill.
+const markStages = `<script>(() => {
     const stages = (window.startStages = {});
     const mark = (name) => (stages[name] ??= performance.now());
     document.addEventListener('DOMContentLoaded', () => mark('parsed'));
@@ -33,16 +47,98 @@ const markStages = () => {
             module = value;
         },
     });
-    for (const [name, done] of [['compile', 'compiled'], ['instantiate', 'instantiated']]) {
+    for (const [name, done] of [['compile', 'compiled'], ['compileStreaming', 'compiled'], ['instantiate', 'instantiated']]) {
         const original = WebAssembly[name];
+        if (!original) continue;
         WebAssembly[name] = (...values) => {
-            if (name === 'compile') mark('unpacked');
+            if (name !== 'instantiate') mark('unpacking');
             const result = original.apply(WebAssembly, values);
             result.then(() => mark(done), () => {});
             return result;
         };
     }
+})();</script>`;
+const withMarks = (html) => html.replace(/<meta charset[^>]*>/i, (meta) => meta + markStages);
+const emptyPage = '<!doctype html><meta charset="utf-8"><title>empty</title><script>window.started = performance.now()</script>';
+
+// The pages with their marks and an empty page, in a scratch folder for file:// and from a
+// loopback server (the site as it is, the drill pages marked, the empty page beside them).
+const scratch = mkdtempSync(join(tmpdir(), 'drills-bench-'));
+writeFileSync(join(scratch, 'empty.html'), emptyPage);
+for (const drill of drills) writeFileSync(join(scratch, `${drill}.html`), withMarks(readFileSync(join(site, `${drill}.html`), 'utf8')));
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.json': 'application/json',
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://host').pathname)).replace(/^(\.\.[/\\])+/, '');
+    const name = path.slice(1);
+    const file = name === 'empty.html' || drills.some((drill) => name === `${drill}.html`) ? join(scratch, name) : join(site, name);
+    try {
+        const body = readFileSync(file);
+        response.writeHead(200, { 'content-type': types[extname(file)] || 'application/octet-stream' });
+        response.end(body);
+    } catch {
+        response.writeHead(404);
+        response.end();
+    }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const places = {
+    'file://': (name) => pathToFileURL(join(scratch, name)).href,
+    http: (name) => `http://127.0.0.1:${server.address().port}/${name}`,
 };
+
+console.log(`web benchmark of ${drills.length} drill pages in ${site}`);
+for (const drill of drills) {
+    const bytes = readFileSync(join(site, `${drill}.html`));
+    const gzipped = gzipSync(bytes, { level: 9 }).length;
+    print(`  ${drill.padEnd(9)} ${(gzipped / 1024).toFixed(1).padStart(6)} KB gzipped (${(bytes.length / 1024).toFixed(0)} KB); ` +
+          'target under 100 KB', gzipped, 100 * 1024);
+}
+
+// The first frame: each engine, each place, each drill, against an empty page's script there.
+const steps = ['parsed', 'unpacking', 'compiled', 'instantiated', 'running', 'presented'];
+for (const engineName of engines) {
+    const engine = await launchEngine(engineName);
+    console.log(`  ${engineName} ${engine.version}: the first frame, median of ${loads} loads; target within ${startTarget} ms ` +
+                "of an empty page's script");
+    for (const [place, url] of Object.entries(places)) {
+        const emptyTimes = [];
+        for (let i = 0; i < loads; i++) {
+            const page = await engine.newPage();
+            await page.goto(url('empty.html'));
+            emptyTimes.push(await page.evaluate(() => window.started));
+            await page.close();
+        }
+        const empty = median(emptyTimes);
+        console.log(`    from ${place}: an empty page runs its script ${empty.toFixed(1)} ms from navigation`);
+        for (const drill of drills) {
+            const times = [];
+            const stages = [];
+            for (let i = 0; i < loads; i++) {
+                const page = await engine.newPage();
+                await page.goto(url(`${drill}.html`));
+                await page.waitForFunction(() => window.drillStatus && window.drillStatus.firstPresent !== null, null,
+                                           { timeout: 30000, polling: 10 });
+                const { first, marks } = await page.evaluate(() => ({ first: window.drillStatus.firstPresent,
+                                                                       marks: window.startStages }));
+                times.push(first);
+                stages.push({ ...marks, presented: first });
+                await page.close();
+            }
+            const first = median(times);
+            print(`      ${drill.padEnd(9)} ${first.toFixed(1).padStart(6)} ms (${Math.min(...times).toFixed(0)}-` +
+                  `${Math.max(...times).toFixed(0)}), ${(first - empty).toFixed(1).padStart(5)} ms more than empty`,
+                  first - empty, startTarget);
+            // Where the time goes: each stage's median in ms after the page's script began.
+            const after = (step) => median(stages.map((marks) => marks[step] - marks.script));
+            console.log(`        script at ${median(stages.map((marks) => marks.script)).toFixed(1)} ms, then ` +
+                        steps.map((step) => `${step} +${after(step).toFixed(1)}`).join(', '));
+        }
+    }
+    await engine.close();
+}
+server.close();
+rmSync(scratch, { recursive: true, force: true });
 
 // Counts the timer and animation-frame callbacks the page's own script gets.
 const countCallbacks = () => {
@@ -57,58 +153,9 @@ const countCallbacks = () => {
     }
 };
 
+// Idle and key latency in Chromium, on the colour-code drill where there is one: a key wait,
+// then a line.
 const browser = await launchBrowser();
-const failures = [];
-const print = (line, value, target) => {
-    const result = verdict(value, target);
-    if (result !== 'ok') failures.push(line.trim());
-    console.log(`${line}   ${result}`);
-};
-
-console.log(`web benchmark of ${drills.length} drill pages in ${site} (headless chromium)`);
-// What the browser alone takes to start a page and run its first script, for comparison.
-const scratch = mkdtempSync(join(tmpdir(), 'drills-bench-'));
-writeFileSync(join(scratch, 'empty.html'), '<!doctype html><title>empty</title><script>window.started = performance.now()</script>');
-const emptyTimes = [];
-for (let i = 0; i < loads; i++) {
-    const page = await browser.newPage();
-    await page.goto(pathToFileURL(join(scratch, 'empty.html')).href);
-    emptyTimes.push(await page.evaluate(() => window.started));
-    await page.close();
-}
-rmSync(scratch, { recursive: true, force: true });
-console.log(`  an empty page runs its script ${median(emptyTimes).toFixed(1)} ms from navigation here (median of ${loads})`);
-for (const drill of drills) {
-    const bytes = readFileSync(join(site, `${drill}.html`));
-    const gzipped = gzipSync(bytes, { level: 9 }).length;
-    const times = [];
-    const stages = [];
-    for (let i = 0; i < loads; i++) {
-        const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
-        await context.addInitScript(markStages);
-        const page = await context.newPage();
-        await page.goto(pageUrl(`${drill}.html`));
-        await settle(page);
-        const { first, marks } = await page.evaluate(() => ({ first: window.drillStatus.firstPresent,
-                                                                   marks: window.startStages }));
-        times.push(first);
-        stages.push({ ...marks, presented: first });
-        await context.close();
-    }
-    console.log(`  ${drill}`);
-    print(`    size:         ${(gzipped / 1024).toFixed(1).padStart(6)} KB gzipped (${(bytes.length / 1024).toFixed(0)} KB); ` +
-          'target under 100 KB', gzipped, 100 * 1024);
-    print(`    first frame:  ${median(times).toFixed(1).padStart(6)} ms from navigation, median of ${loads} loads ` +
-          `(${Math.min(...times).toFixed(1)}-${Math.max(...times).toFixed(1)} ms); target under 60 ms`, median(times), 60);
-    // Where the time goes: each stage's median in ms after the page's script began.
-    const steps = ['parsed', 'unpacked', 'compiled', 'instantiated', 'running', 'presented'];
-    const after = (step) => median(stages.map((marks) => marks[step] - marks.script));
-    const split = steps.map((step) => `${step} +${after(step).toFixed(1)}`).join(', ');
-    console.log(`    its own start: ${(median(times) - median(emptyTimes)).toFixed(1).padStart(6)} ms more than an empty ` +
-                `page's script; its script at ${median(stages.map((marks) => marks.script)).toFixed(1)} ms, then ${split}`);
-}
-
-// Idle and key latency on the colour-code drill where there is one: a key wait, then a line.
 const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
 const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
 await context.addInitScript(countCallbacks);
@@ -121,7 +168,7 @@ const idle = async () => {
     await page.waitForTimeout(idleSeconds * 1000);
     return (await page.evaluate(() => window.callbacksFired)) - before;
 };
-console.log(`  ${drill}, waiting`);
+console.log(`  ${drill} in chromium, waiting`);
 const keyIdle = await idle();
 print(`    for a key:    ${String(keyIdle).padStart(6)} callbacks in ${idleSeconds} s; target 0`, keyIdle, 1);
 const lineKeys = drill === 'pellatch' ? ['1'] : [' '];
