@@ -35,8 +35,11 @@ sleep 0.5
 timeout 5 xdotool type --delay 50 23
 wait_for_exit 10
 [ "$drill_status" = 0 ] || x_fail "the session did not end with status 0 (status $drill_status): $(cat "$x_dir/drill.err")"
-summary=$(cat "$x_dir/drill.out")
+summary=$(head -n 1 "$x_dir/drill.out")
 [ "$summary" = "pellatch: 1 question, 0 right (0 on the first try), 1 missed" ] || x_fail "it printed '$summary'"
+go_on=$(sed -n 2p "$x_dir/drill.out")
+[[ $go_on == "pellatch: to go on with this round: pellatch --resume 'v1;pellatch;1;-;0;;"* ]] ||
+    x_fail "it printed '$go_on' after the summary"
 [ "$(head -c 3 "$csv" | od -An -tx1 | tr -d ' ')" = efbbbf ] || x_fail "the results file starts with no byte-order mark"
 csv_lines "$csv"
 [ ${#lines[@]} = 2 ] && [ "${lines[0]}" = "$header" ] || x_fail "the results file holds: $(cat "$csv")"
@@ -76,7 +79,7 @@ sleep 0.5
 timeout 5 xdotool windowclose "$window"
 wait_for_exit 10
 [ "$drill_status" = 0 ] || x_fail "a destroyed window ended the drill with status $drill_status: $(cat "$x_dir/drill.err")"
-summary=$(cat "$x_dir/drill.out")
+summary=$(head -n 1 "$x_dir/drill.out")
 [ "$summary" = "pellatch: 1 question, 0 right (0 on the first try), 1 missed" ] || x_fail "after a destroyed window it printed '$summary'"
 [ "$(grep -c ',pellatch,1,' "$csv")" = 3 ] || x_fail "after a destroyed window the file holds: $(cat "$csv")"
 echo "ok: a window destroyed by another client ends the drill with status 0 and its summary"
@@ -105,7 +108,7 @@ wait_for_exit 10
 [ "$drill_status" = 1 ] || x_fail "a session that lost rows ended with status $drill_status"
 csv_lines "$full"
 saved=$((${#lines[@]} - 1))
-summary=$(cat "$x_dir/drill.out")
+summary=$(head -n 1 "$x_dir/drill.out")
 [[ "$summary" =~ ^pellatch:\ ([0-9]+)\ questions,\ 0\ right\ \(0\ on\ the\ first\ try\),\ ([0-9]+)\ missed\;\ ([0-9]+)\ saved\ in\ (.*),\ ([0-9]+)\ lost$ ]] &&
     [ "${BASH_REMATCH[3]}" = "$saved" ] && [ "${BASH_REMATCH[4]}" = "$full" ] && ((BASH_REMATCH[5] > 0)) &&
     [ $((BASH_REMATCH[3] + BASH_REMATCH[5])) = "${BASH_REMATCH[1]}" ] ||
@@ -125,7 +128,7 @@ sleep 0.5
 timeout 5 xdotool windowclose "$window"
 wait_for_exit 10
 [ "$drill_status" = 0 ] || x_fail "without a window manager a destroyed window ended the drill with status $drill_status: $(cat "$x_dir/drill.err")"
-[ "$(cat "$x_dir/drill.out")" = "pellatch: 1 question, 0 right (0 on the first try), 1 missed" ] ||
+[ "$(head -n 1 "$x_dir/drill.out")" = "pellatch: 1 question, 0 right (0 on the first try), 1 missed" ] ||
     x_fail "without a window manager, after a destroyed window it printed '$(cat "$x_dir/drill.out")'"
 echo "ok: a destroyed window without a window manager ends the drill the same way"
 echo "desktop results test: all passed"

@@ -88,9 +88,13 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
         status = 1;
     }
     std::string saved = results_file ? results_file->saved_text() : "";
-    if (!results.records().empty())
+    if (!results.records().empty()) {
         std::printf("%s: %s%s\n", name.c_str(), results.summary().c_str(),
                     saved.empty() ? "" : ("; " + saved).c_str());
+        // The state holds no quote, so it goes in single quotes as a shell takes it.
+        std::printf("%s: to go on with this round: %s --resume '%s'\n", name.c_str(), name.c_str(),
+                    results.resume().c_str());
+    }
     if (!saved.empty()) status = 1;
     return status;
 }

@@ -15,7 +15,9 @@ namespace drills {
 // with --results FILE each graded question is appended to FILE under the student's name
 // (--student NAME, else the account's), a row that cannot be written shown at once on stderr
 // and in the window's title, and at the end the summary of the questions graded (if any)
-// goes to stdout as "NAME: 9 questions, ..." (with the rows saved and lost, if any was).
+// goes to stdout as "NAME: 9 questions, ..." (with the rows saved and lost, if any was),
+// followed by the command that goes on with the round ("NAME: to go on with this round: NAME
+// --resume 'STATE'").
 // Returns the program's exit status: 0 when the drill ends or the window is closed or
 // destroyed (or SIGINT, SIGTERM, SIGHUP, the desktop's quit), 1 with one line on stderr when
 // no window can open or a result could not be written, 2 with one line on stderr for
