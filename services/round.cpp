@@ -74,6 +74,17 @@ int RoundRules::round_size() const
     return size;
 }
 
+std::vector<std::pair<int, int>> every_question(const RoundRules& rules)
+{
+    if (rules.deck_size == 0)
+        return rules.drawn_questions ? rules.drawn_questions() : std::vector<std::pair<int, int>>{};
+    std::vector<std::pair<int, int>> questions;
+    for (int problem = 1; problem <= rules.deck_size; ++problem)
+        for (int question = 1; question <= rules.questions_in(problem); ++question)
+            questions.emplace_back(problem, question);
+    return questions;
+}
+
 int ResumeState::deck_position(const RoundRules& rules) const
 {
     int asked = 0;

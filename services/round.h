@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace drills {
@@ -28,9 +29,15 @@ struct RoundRules {
     // The question's words as the drill asks it, from the problem and question of its results
     // record (as the CSV has them), in UTF-8.
     std::string (*words)(int problem, int question);
+    // A drill without a deck: every problem and question it can draw, as its records number
+    // them (nullptr for a deck, whose questions are its problems' own).
+    std::vector<std::pair<int, int>> (*drawn_questions)() = nullptr;
 
     int round_size() const; // questions in a whole round
 };
+
+// Every question the drill can grade, as (problem, question) of its results records.
+std::vector<std::pair<int, int>> every_question(const RoundRules& rules);
 
 // Where a drill is when it grades a question: its deck's order and the position of the problem
 // in play there (empty and 0 without a deck), and its random generator's state.

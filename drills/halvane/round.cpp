@@ -22,8 +22,16 @@ std::string words(int range_no, int question)
                          number_to_text(range.places), halvane::reading_prompt_end});
 }
 
+// A reading on each of the ranges, the only question of its problem.
+std::vector<std::pair<int, int>> drawn_questions()
+{
+    std::vector<std::pair<int, int>> questions;
+    for (int range_no = 1; range_no <= halvane::range_count; ++range_no) questions.emplace_back(range_no, 1);
+    return questions;
+}
+
 } // namespace
 
-const RoundRules halvane_round{"halvane", 0, questions_in, 10, words};
+const RoundRules halvane_round{"halvane", 0, questions_in, 10, words, drawn_questions};
 
 } // namespace drills

@@ -53,16 +53,29 @@ void Pellatch::start_up()
     m_display.describe_picture(describe_title_panel());
 }
 
-void Pellatch::read_value_table()
+std::array<float, 24> pellatch::read_value_table()
 {
+    std::array<float, 24> table{};
     std::size_t position = 0;
     for (std::string_view text : value_table_texts) {
-        while (!text.empty() && position < value_table.size()) {
+        while (!text.empty() && position < table.size()) {
             std::size_t comma = text.find(',');
-            value_table[position++] = float(text_to_number(text.substr(0, comma)));
+            table[position++] = float(text_to_number(text.substr(0, comma)));
             text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
         }
     }
+    return table;
+}
+
+std::int32_t pellatch::resistance(float value, int exponent)
+{
+    // The table holds two significant digits, so the rounded product is the exact resistance.
+    return std::int32_t(std::lround(double(value) * std::pow(10.0, exponent)));
+}
+
+void Pellatch::read_value_table()
+{
+    value_table = pellatch::read_value_table();
 }
 
 void Pellatch::show_menu()
@@ -98,8 +111,7 @@ void Pellatch::new_problem()
     E = int(std::floor(7 * m_display.random_unit() + 1));
     int position = int(std::floor(24 * m_display.random_unit() + 1));
     float value = value_table[position - 1];
-    // The table holds two significant digits, so the rounded product is the exact resistance.
-    R = std::int32_t(std::lround(double(value) * std::pow(10.0, E)));
+    R = pellatch::resistance(value, E);
 
     std::string text = number_to_text(value);
     auto digit_at = [&text](std::size_t index) {

@@ -51,6 +51,11 @@ class Pellatch {
     std::array<int, 3> m_typed_code{}; // the digits of the last colour code typed
 };
 
+namespace pellatch {
+std::array<float, 24> read_value_table();           // the E24 series / 100, from its texts
+std::int32_t resistance(float value, int exponent); // value × 10^exponent, in ohms
+} // namespace pellatch
+
 // Its round: the questions of a whole round, their words, and what a resume state holds.
 extern const RoundRules pellatch_round;
 

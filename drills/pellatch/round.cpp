@@ -28,8 +28,20 @@ std::string words(int mode, int ohms)
     return spoken_words({pellatch::mode_1_prompt, "(BANDS " + bands + ")"});
 }
 
+// Both modes of every resistance the drill grades: an E24 value times 10 to 2 … 7 (it draws
+// again below 10 ohms).
+std::vector<std::pair<int, int>> drawn_questions()
+{
+    std::vector<std::pair<int, int>> questions;
+    for (int mode = 1; mode <= 2; ++mode)
+        for (float value : pellatch::read_value_table())
+            for (int exponent = 2; exponent <= 7; ++exponent)
+                questions.emplace_back(mode, pellatch::resistance(value, exponent));
+    return questions;
+}
+
 } // namespace
 
-const RoundRules pellatch_round{"pellatch", 0, questions_in, 10, words};
+const RoundRules pellatch_round{"pellatch", 0, questions_in, 10, words, drawn_questions};
 
 } // namespace drills
