@@ -3,7 +3,7 @@
 // drills (from drills/catalogue.tsv), linked to its page. The pictures are inlined, so the index, like the drill pages, is one
 // file; its head has the installable app's block (app.mjs), as the drill pages have. Below
 // the drills, notes for teachers: the results, the score and pass rule (MASTERY percent, 80
-// when not given), the SCORM packages.
+// when not given), the SCORM packages, the class report.
 //   node make_index.mjs SITE REPLAY_TOOL [MASTERY]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -71,6 +71,8 @@ ${appHead()}<style>
   #teachers { max-width: 50em; margin-top: 2em; }
   #teachers h2 { color: #fff; font-size: 1.2em; }
   #teachers p { margin: 0 0 0.8em; }
+  #teachers a { color: #8cf; }
+  #teachers ul { margin: 0 0 0.8em; }
 </style>
 </head>
 <body>
@@ -96,6 +98,16 @@ neither.</p>
 ${escape(mastery)} % (the platform's own passing score, where a course sets one, takes its place). The platform gets
 the score, completed or incomplete, passed or failed once the round is done, and every question; a student who leaves
 and comes back goes on with the same round.</p>
+<ul class="packages">
+${drills.map((drill) => `<li>${escape(catalogue[drill]?.menuName ?? drill)}: <a href="scorm/${drill}-scorm12.zip">SCORM 1.2</a>,
+<a href="scorm/${drill}-scorm2004.zip">SCORM 2004</a></li>`).join('\n')}
+</ul>
+<p>On lab machines with the drills installed, <code>pellatch --results FILE --student NAME</code> (any drill) adds a row
+for each graded question to FILE; the name is the account's full name when none is given. In this browser, "Copy
+results" and "Save results" appear on the line under the screen when a drill ends by its own way out.</p>
+<p><a href="report.html">Class results</a>: choose or drop the class's results files, as many as there are, to see who
+did what and which questions the class missed most, as tables and charts. The files are read in the browser and never
+leave it. From a terminal, <code>./drill report FILE...</code> writes the same report as one page.</p>
 </section>
 <script>
   window.addEventListener('keydown', (event) => {
