@@ -289,6 +289,12 @@ if [ -f "$x_dir/caret_on.png" ] && [ -f "$x_dir/caret_off.png" ]; then
 fi
 timeout 5 xdotool type --delay 50 12
 rm -f "$x_dir"/caret_o*.png
+# The typed 2 in column 59 first: a drill slow to take the keys still has its caret before it.
+until=$((SECONDS + 10))
+while screenshot "$window" "$shot" && logical_picture "$shot" "$x_dir/now.png" &&
+    [ "$(region_colours "$x_dir/now.png" 464 140 471 151)" = "$(attribute_hex 0) " ] && ((SECONDS < until)); do
+    sleep 0.1
+done
 wait_for_blinks 60
 blinked "caret at column 60 after typing 12"
 if [ -n "$replay" ]; then
