@@ -20,10 +20,31 @@ Module.drillPage = (() => {
             bytes = new Uint8Array(text.length);
             for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
         }
-        // A Response's own body, not a Blob's stream: a Blob is read through the browser's
-        // process, and the drill's first frame waits some milliseconds longer for it.
-        const unpacked = new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
-        return new Response(unpacked).arrayBuffer().then((wasm) => WebAssembly.compile(wasm));
+        // Through streams of the page's own, in and out: a Blob's or a Response's body is read
+        // by tasks of the browser's (in Firefox they wait behind the page's parsing and
+        // layout), while these run as soon as the script has, and the compile starts then.
+        const packed = new ReadableStream({
+            start(controller) {
+                controller.enqueue(bytes);
+                controller.close();
+            },
+        });
+        const reader = packed.pipeThrough(new DecompressionStream('gzip')).getReader();
+        const chunks = [];
+        const read = () => reader.read().then(({ done, value }) => {
+            if (!done) {
+                chunks.push(value);
+                return read();
+            }
+            const wasm = new Uint8Array(chunks.reduce((length, chunk) => length + chunk.length, 0));
+            let offset = 0;
+            for (const chunk of chunks) {
+                wasm.set(chunk, offset);
+                offset += chunk.length;
+            }
+            return WebAssembly.compile(wasm);
+        });
+        return read();
     }
 
     const screenWidth = 640;
