@@ -33,7 +33,8 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 std::optional<long long> whole_number(std::string_view text, long long low, long long high)
 {
     long long value = 0;
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string_view::npos ||
+        (text.size() > 1 && text[0] == '0')) // one way to write each number, as resume_text writes it
         return std::nullopt;
     std::from_chars(text.data(), text.data() + text.size(), value);
     if (value < low || value > high) return std::nullopt;
@@ -129,9 +130,14 @@ std::optional<ResumeState> parse_resume_text(std::string_view text, const RoundR
     if (fields.size() != 7 || fields[0] != state_version)
         return refuse("the resume state is not one of version " + std::string(state_version) +
                       " (v1;DRILL;ROUND;ORDER;ANSWERED;LATEST;RANDOM)");
-    if (fields[1] != rules.drill)
-        return refuse("the resume state is one of " + std::string(fields[1]).substr(0, 20) + ", not of " +
-                      std::string(rules.drill));
+    if (fields[1] != rules.drill) {
+        // The other drill named only when it looks like a drill's name, so the line stays one line.
+        std::string_view other = fields[1];
+        bool a_name = !other.empty() && other.size() <= 20 &&
+                      other.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+        return refuse("the resume state is one of " + (a_name ? std::string(other) : "another drill") +
+                      ", not of " + std::string(rules.drill));
+    }
     ResumeState state;
     std::optional<long long> round = whole_number(fields[2], 1, most_rounds);
     if (!round) return refuse("the resume state's round is no number from 1 to 999999");
@@ -170,9 +176,9 @@ std::optional<ResumeState> parse_resume_text(std::string_view text, const RoundR
     std::string_view random = fields[6];
     unsigned long long value = 0;
     auto [end, error] = std::from_chars(random.data(), random.data() + random.size(), value, 16);
-    if (random.size() != 16 || error != std::errc() || end != random.data() + random.size() ||
-        random.find_first_of("+-") != std::string_view::npos)
-        return refuse("the resume state's random state is not 16 hexadecimal digits");
+    if (random.size() != 16 || random.find_first_not_of("0123456789abcdef") != std::string_view::npos ||
+        error != std::errc() || end != random.data() + random.size())
+        return refuse("the resume state's random state is not 16 lower-case hexadecimal digits");
     state.random = value;
     return state;
 }

@@ -65,7 +65,8 @@ struct ResumeState {
 
 // The resume state as text: "v1;DRILL;ROUND;ORDER;ANSWERED;LATEST;RANDOM", with the order as
 // problem numbers joined by '.' ('-' for a new shuffle), the outcomes as 1 (right) and 0
-// (missed), the random state as 16 hexadecimal digits. Under 200 characters for every drill.
+// (missed), the random state as 16 lower-case hexadecimal digits; every number written one way
+// only. Under 200 characters for every drill.
 std::string resume_text(std::string_view drill, const ResumeState& state);
 
 // The state of a drill option's text; nullopt when there is none, or it is none of this drill's
