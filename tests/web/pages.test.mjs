@@ -325,6 +325,7 @@ describe('the end', chromiumOnly, () => {
         assert.equal(await page.locator('#to-list').getAttribute('href'), 'index.html');
         const picture = await pagePicture(page);
         assert.ok(picture.every((value, i) => (i % 4 === 3 ? value === 255 : value === 0)), 'the screen is cleared to black');
+        await new Promise((resolve) => setTimeout(resolve, 1100)); // the end line takes keys after a second
         await page.keyboard.press('Enter'); // starts it again
         await page.waitForFunction(() => window.drillStatus && window.drillStatus.waiting && !window.drillStatus.ended);
         assert.deepEqual(page.problems, []);

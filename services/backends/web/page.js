@@ -197,6 +197,7 @@ Module.drillPage = (() => {
             return;
         }
         if (event.ctrlKey || event.metaKey || (event.altKey && !event.getModifierState('AltGraph'))) return;
+        if (event.target instanceof HTMLInputElement && event.target.type === 'text') return; // the end line's name box
         const focused = control(event.target);
         if (event.key === 'Tab' && !waitCharacters.includes('\t')) return;
         if (focused && (event.key === 'Enter' || event.key === ' ')) return;
@@ -211,7 +212,9 @@ Module.drillPage = (() => {
             return;
         }
         if (status.ended) {
-            if (event.key === 'Enter') window.location.reload();
+            // A key meant for the drill's last prompt is not an answer to the end line.
+            if (performance.now() - endedAt < endKeysAfter) return;
+            if (event.key === 'Enter') document.getElementById('again').click();
             else if (event.key === 'Escape') document.getElementById('to-list').click();
             return;
         }
@@ -390,8 +393,11 @@ Module.drillPage = (() => {
     }
 
     // ---- The end ----
+    const endKeysAfter = 1000; // milliseconds the end line is shown before Enter or Escape acts on it
+    let endedAt = 0;
     function ended(failure) {
         status.ended = true;
+        endedAt = performance.now();
         const keyHadFocus = keypad.clear();
         const endText = document.getElementById('end-text');
         endText.textContent = failure || `${document.body.dataset.topic}: the drill has ended.`;

@@ -1,175 +1,91 @@
-// How the student did, in the page: the graded questions kept in memory for the end line's
-// "Copy results" and "Save results" (nothing is stored in the browser: lab machines are
-// shared), and reported to a learning platform's SCORM run-time when the page finds one
-// (SCORM 2004's API_1484_11 first, then SCORM 1.2's API). The C++ side (web.cpp, which holds
-// the calls' contract) asks Module.drillResults for resumeState and student before the drill
-// starts, then calls start, record for each graded question, and end at the drill's own end.
-// A platform that refuses a call or throws never stops the drill: one console warning.
+// How the student did, in the page: the graded questions of each session kept in the browser's
+// local storage (per drill) until they are saved or copied, so that a reload, a stray key or
+// "Start again" loses none; the end line lists the sessions not yet saved and saves or copies
+// them together, as one CSV file named for the drill, the student and the first session's
+// start. The learning platform, inside a package, is platform.js's.
+//
+// The C++ side (web.cpp) calls Module.drillResults: resumeState and student before the drill
+// starts, start, record for each graded question, end at the drill's own end.
 Module.drillResults = (() => {
-    let drill = '';
-    let csv = ''; // the header row, then a row a graded question
-    let startedAt = new Date();
-    let total = 0;
-    let lastGraded = null; // the last record the drill gave
-    let platform = null; // { version: '2004' or '1.2', api, passing: the platform's passing mark as text or null, open }
+    const platform = Module.drillPlatform;
+    const drill = document.body.dataset.drill || 'drill';
+    const storageKey = `drill-results:${drill}`; // the sessions not yet saved: [{ id, started, header, rows, summary }]
+    const nameKey = 'drill-student-name';        // the name typed last, offered next time
+    const namedInAddress = (new URLSearchParams(window.location.search).get('student') || '').trim();
 
-    // ---- The learning platform ----
+    let session = null; // this page's session, as stored
+    let saved = new Set(); // the ids of sessions saved or copied from this page
 
-    // The standards' search: the window's own chain of parents, then its opener's.
-    function findApi(name, hops) {
-        function upFrom(start) {
-            let win = start;
-            for (let hop = 0; win && hop <= hops; hop++) {
-                try {
-                    if (win[name]) return win[name];
-                } catch {
-                    return null; // a window of another origin: nothing further up is reachable
-                }
-                if (!win.parent || win.parent === win) return null;
-                win = win.parent;
-            }
-            return null;
-        }
-        let opener = null;
+    // ---- The browser's storage (a browser that refuses it still has this page's session) ----
+
+    function stored() {
         try {
-            opener = window.opener;
+            const list = JSON.parse(localStorage.getItem(storageKey) || '[]');
+            return Array.isArray(list) ? list.filter((entry) => entry && Array.isArray(entry.rows)) : [];
         } catch {
-            // no opener to look in
+            return [];
         }
-        return upFrom(window) || (opener ? upFrom(opener) : null);
     }
-
-    let warned = false;
-    function warn(what) {
-        if (warned) return;
-        warned = true;
-        console.warn(`${drill}: the learning platform did not take ${what}; the drill goes on, reporting what it can`);
-    }
-
-    // One call of the platform's API; "false", or an exception, is warned of once.
-    function call(method, ...args) {
+    function store(list) {
         try {
-            const result = platform.api[method](...args);
-            if (result === false || result === 'false') {
-                let code = '';
-                try {
-                    code = platform.api[platform.version === '2004' ? 'GetLastError' : 'LMSGetLastError']();
-                } catch {
-                    // no error code to add
-                }
-                warn(`${method}(${args.join(', ')})${code ? ` (error ${code})` : ''}`);
-            }
-            return result;
-        } catch (error) {
-            warn(`${method}(${args.join(', ')}) (${error && error.message ? error.message : error})`);
-            return '';
+            if (list.length) localStorage.setItem(storageKey, JSON.stringify(list));
+            else localStorage.removeItem(storageKey);
+        } catch {
+            // full or refused: the end line still offers this page's session
         }
     }
+    // Every session not yet saved, oldest first, this page's among them.
+    function unsaved() {
+        const list = stored().filter((entry) => !saved.has(entry.id) && (!session || entry.id !== session.id));
+        if (session && session.rows.length && !saved.has(session.id)) list.push(session);
+        return list.sort((a, b) => a.started - b.started);
+    }
+    function keep() {
+        if (!session.rows.length) return; // nothing graded: nothing to keep
+        store([...stored().filter((entry) => entry.id !== session.id), session]);
+    }
+    function forget(ids) {
+        for (const id of ids) saved.add(id);
+        store(stored().filter((entry) => !ids.includes(entry.id)));
+    }
 
-    const element = {
-        '2004': { get: 'GetValue', set: 'SetValue', commit: 'Commit', finish: 'Terminate', status: 'cmi.completion_status',
-                  score: 'cmi.score', interactions: 'cmi.interactions', response: 'learner_response',
-                  wrong: 'incorrect', sessionTime: 'cmi.session_time', exit: 'cmi.exit', normalExit: 'normal' },
-        '1.2': { get: 'LMSGetValue', set: 'LMSSetValue', commit: 'LMSCommit', finish: 'LMSFinish', status: 'cmi.core.lesson_status',
-                 score: 'cmi.core.score', interactions: 'cmi.interactions', response: 'student_response',
-                 wrong: 'wrong', sessionTime: 'cmi.core.session_time', exit: 'cmi.core.exit', normalExit: '' },
-    };
-    const get = (name) => call(element[platform.version].get, name);
-    const set = (name, value) => call(element[platform.version].set, name, String(value));
+    // ---- Whose results ----
 
-    function connect() {
-        const api2004 = findApi('API_1484_11', 500);
-        const api12 = api2004 ? null : findApi('API', 7);
-        if (!api2004 && !api12) return;
-        platform = { version: api2004 ? '2004' : '1.2', api: api2004 || api12, passing: null, open: false };
-        const names = element[platform.version];
-        const opened = call(platform.version === '2004' ? 'Initialize' : 'LMSInitialize', '');
-        if (opened !== true && opened !== 'true') {
-            platform = null; // nothing more is reported to a run-time that did not open
-            return;
+    // The platform's learner (name and id), else the page's ?student=NAME, else '' (the end
+    // line then asks).
+    function student() {
+        const learner = platform.learner();
+        if (learner) return learner.name && learner.id ? `${learner.name} (${learner.id})` : learner.name || learner.id;
+        return namedInAddress;
+    }
+
+    const csvField = (text) => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
+    // A row whose student field is empty gets the name typed at the end line.
+    function withName(row, header, name) {
+        if (!name || !header.startsWith('time,student,')) return row;
+        return row.replace(/^([^,"\r\n]*),,/, (whole, time) => `${time},${csvField(name)},`);
+    }
+    function csvOf(sessions, name) {
+        const header = (session && session.header) || (sessions[0] && sessions[0].header) || '';
+        let text = header;
+        for (const entry of sessions) {
+            if (entry.header !== header) text += entry.header; // a session of an older page
+            for (const row of entry.rows) text += withName(row, entry.header, name);
         }
-        platform.open = true;
-        // The platform is the list of activities here: a package holds no index to go back to.
-        const toList = document.getElementById('to-list');
-        if (toList) {
-            toList.hidden = true;
-            toList.removeAttribute('href');
-        }
-        // The score that passes, as the platform gives it: 2004 a fraction, 1.2 a percentage.
-        const passing = platform.version === '2004' ? get('cmi.scaled_passing_score') : get('cmi.student_data.mastery_score');
-        if (typeof passing === 'string' && passing.trim() !== '') platform.passing = passing.trim();
-        set(names.status, 'incomplete');
-        call(names.commit, '');
+        return text;
     }
 
-    // A typed number as the standards' decimal (digits before any point, no exponent), or null.
-    function decimal(text) {
-        if (!/^\s*-?[0-9.]*([eE][-+]?[0-9]+)?\s*$/.test(text) || !/[0-9]/.test(text)) return null;
-        const value = Number(text);
-        if (!Number.isFinite(value)) return null;
-        const plain = String(value);
-        return /e/i.test(plain) ? null : plain;
+    const two = (value) => String(value).padStart(2, '0');
+    // DRILL-STUDENT-YYYYMMDD-HHMMSS.csv: letters and digits of the name, dashes between them.
+    function fileName(name, started) {
+        const safe = name.normalize('NFKC').replace(/[^\p{L}\p{N}]+/gu, '-').replace(/^-+|-+$/g, '').slice(0, 60);
+        const t = new Date(started);
+        const stamp = `${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
+                      `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}`;
+        return `${drill}-${safe || 'student'}-${stamp}.csv`;
     }
-
-    // One graded question as the drill placed it in its round, with the round's score.
-    function report(graded) {
-        const names = element[platform.version];
-        const n = total - 1;
-        const base = `${names.interactions}.${n}`;
-        set(`${base}.id`, graded.id);
-        const number = graded.type === 'numeric' ? decimal(graded.response) : null;
-        set(`${base}.type`, number !== null ? 'numeric' : 'fill-in');
-        const response = number !== null ? number : graded.response;
-        if (response !== '') set(`${base}.${names.response}`, response);
-        set(`${base}.result`, graded.right ? 'correct' : names.wrong);
-        set(`${names.score}.min`, graded.score.min);
-        set(`${names.score}.max`, graded.score.max);
-        set(`${names.score}.raw`, graded.score.raw);
-        if (platform.version === '2004') set('cmi.score.scaled', graded.score.scaled);
-        call(names.commit, '');
-    }
-
-    // Elapsed time in each standard's form: 2004 an ISO 8601 duration, 1.2 HHHH:MM:SS.SS.
-    function sessionTime() {
-        const centiseconds = Math.max(0, Math.round((Date.now() - startedAt.getTime()) / 10));
-        const hours = Math.floor(centiseconds / 360000);
-        const minutes = Math.floor(centiseconds / 6000) % 60;
-        const seconds = (centiseconds % 6000) / 100;
-        if (platform.version === '2004') return `PT${hours}H${minutes}M${seconds}S`;
-        const two = (value) => String(Math.floor(value)).padStart(2, '0');
-        return `${two(hours)}:${two(minutes)}:${two(seconds)}.${String(centiseconds % 100).padStart(2, '0')}`;
-    }
-
-    function finish(ownEnd) {
-        if (!platform || !platform.open) return;
-        const names = element[platform.version];
-        // The drill compares its score with the platform's mark, else with the page's own.
-        let passed = lastGraded ? lastGraded.passed : null;
-        if (platform.passing !== null && Module.drillPasses) passed = Module.drillPasses(platform.passing, platform.version === '2004');
-        if (platform.version === '2004') {
-            set('cmi.completion_status', ownEnd ? 'completed' : 'incomplete');
-            if (ownEnd && passed !== null) set('cmi.success_status', passed ? 'passed' : 'failed');
-        } else {
-            set('cmi.core.lesson_status', !ownEnd ? 'incomplete' : passed === null ? 'completed' : passed ? 'passed' : 'failed');
-        }
-        set(names.sessionTime, sessionTime());
-        set(names.exit, ownEnd ? names.normalExit : 'suspend');
-        call(names.commit, '');
-        call(names.finish, '');
-        platform.open = false;
-    }
-
-    // Left before the drill's own end: a session to take up again.
-    window.addEventListener('pagehide', () => finish(false));
 
     // ---- The end line ----
-
-    function fileName() {
-        const two = (value) => String(value).padStart(2, '0');
-        const t = startedAt;
-        return `${drill}-results-${t.getFullYear()}-${two(t.getMonth() + 1)}-${two(t.getDate())}-` +
-               `${two(t.getHours())}${two(t.getMinutes())}.csv`;
-    }
 
     function copyText(text) {
         const fallback = () => {
@@ -188,72 +104,147 @@ Module.drillResults = (() => {
         return Promise.resolve(fallback());
     }
 
+    const clock = (started) => {
+        const t = new Date(started);
+        return `${two(t.getHours())}:${two(t.getMinutes())}`;
+    };
+    // The sessions other than this one, as the end line names them.
+    function earlierText(sessions) {
+        const earlier = sessions.filter((entry) => !session || entry.id !== session.id);
+        if (!earlier.length) return '';
+        const each = earlier.map((entry) => `${clock(entry.started)}, ${entry.rows.length} question${entry.rows.length === 1 ? '' : 's'}` +
+                                            (entry.summary === null ? ', left before the end' : ''));
+        const current = sessions.length > earlier.length ? 'this session and ' : '';
+        return `Not saved yet: ${current}${earlier.length} earlier (${each.join('; ')}).`;
+    }
+
     function showEnd(summary) {
         const endLine = document.getElementById('end');
-        if (!endLine || !summary) return;
+        if (!endLine) return;
+        const before = document.getElementById('results');
+        if (before) before.remove();
         const line = document.createElement('span');
         line.id = 'results';
         const text = document.createElement('span');
         text.id = 'results-summary';
-        text.textContent = summary;
+        text.textContent = summary ? (/[.!?]$/.test(summary) ? summary : `${summary}.`) : '';
+        line.append(' ', text);
+        const sessions = unsaved();
+        const endText = document.getElementById('end-text');
+        if (endText) endText.after(line);
+        else endLine.prepend(line);
+        if (!sessions.length) return;
+
+        const others = document.createElement('span');
+        others.id = 'unsaved';
+        others.textContent = earlierText(sessions);
+        const known = student();
+        let nameBox = null;
+        const label = document.createElement('label');
+        if (!known) {
+            nameBox = document.createElement('input');
+            nameBox.id = 'student-name';
+            nameBox.autocomplete = 'name';
+            nameBox.maxLength = 100;
+            try {
+                nameBox.value = localStorage.getItem(nameKey) || '';
+            } catch {
+                // no name kept
+            }
+            label.append('Your name ', nameBox);
+        }
         const copy = document.createElement('button');
         copy.type = 'button';
         copy.id = 'copy-results';
         copy.textContent = 'Copy results';
-        copy.addEventListener('click', () => {
-            copyText(csv).then((copied) => {
-                copy.textContent = copied ? 'Copied' : 'Copy results (not allowed here)';
-            });
-        });
         const save = document.createElement('button');
         save.type = 'button';
         save.id = 'save-results';
         save.textContent = 'Save results';
-        save.addEventListener('click', () => {
+        const said = document.createElement('span');
+        said.id = 'results-said';
+        said.setAttribute('role', 'status');
+
+        // The name to put on the results, or null (asked for) when there is none.
+        function name(required) {
+            if (known) return known;
+            const typed = nameBox.value.trim();
+            if (!typed && required) {
+                said.textContent = 'Type your name first.';
+                nameBox.focus();
+                return null;
+            }
+            try {
+                if (typed) localStorage.setItem(nameKey, typed);
+            } catch {
+                // kept for this page only
+            }
+            return typed;
+        }
+        function done(message) {
+            forget(sessions.map((entry) => entry.id));
+            said.textContent = message;
+            others.textContent = '';
+        }
+        copy.addEventListener('click', () => {
+            const who = name(false);
+            copyText(csvOf(sessions, who)).then((copied) => {
+                if (copied) done('Copied.');
+                else said.textContent = 'Copying is not allowed here: save instead.';
+            });
+        });
+        function saveAll() {
+            const who = name(true);
+            if (who === null) return;
             const link = document.createElement('a');
-            link.href = URL.createObjectURL(new Blob([csv], { type: 'text/csv;charset=utf-8' }));
-            link.download = fileName();
+            // With a byte-order mark, so that spreadsheets read it as UTF-8.
+            link.href = URL.createObjectURL(new Blob(['\uFEFF' + csvOf(sessions, who)], { type: 'text/csv;charset=utf-8' }));
+            link.download = fileName(who, sessions[0].started);
             link.click();
             setTimeout(() => URL.revokeObjectURL(link.href), 0);
-        });
-        line.append(' ', text, ' ', copy, ' ', save);
-        const endText = document.getElementById('end-text');
-        if (endText) endText.after(line);
-        else endLine.prepend(line);
+            done(`Saved as ${link.download}.`);
+        }
+        save.addEventListener('click', saveAll);
+        if (nameBox)
+            nameBox.addEventListener('keydown', (event) => {
+                if (event.key === 'Enter') saveAll();
+            });
+        line.append(' ', others, ' ', ...(nameBox ? [label, ' '] : []), copy, ' ', save, ' ', said);
     }
 
     // ---- From the drill ----
 
-    // Nothing is kept between visits yet: every start is a fresh round.
-    function resumeState() {
-        return '';
-    }
-
-    function student() {
-        return '';
-    }
-
-    function start(round) {
-        drill = round.drill;
-        csv = round.header;
-        startedAt = new Date();
-        connect();
+    function start({ header }) {
+        session = { id: `${Date.now()}-${Math.random().toString(36).slice(2)}`, started: Date.now(), header, rows: [],
+                    summary: null };
+        platform.start();
     }
 
     function record(graded) {
-        csv += graded.row;
-        total++;
-        lastGraded = graded;
-        if (platform && platform.open) report(graded);
+        session.rows.push(graded.row);
+        keep();
+        platform.record(graded);
     }
 
-    function end(ending) {
-        finish(true);
-        showEnd(ending.summary);
+    function end({ summary, resume }) {
+        session.summary = summary;
+        keep();
+        platform.end({ resume });
+        showEnd(summary);
     }
 
-    // What tests read: the CSV as it stands.
-    window.drillResults = { csv: () => csv };
+    // "Start again" (the link, or Enter at the end line): the same page again, its address and
+    // query as they are; inside a platform, the same session goes on.
+    const again = document.getElementById('again');
+    if (again)
+        again.addEventListener('click', (event) => {
+            event.preventDefault();
+            platform.restart();
+            window.location.reload();
+        });
 
-    return { resumeState, student, start, record, end };
+    // What tests read: this session's CSV, and the sessions not yet saved.
+    window.drillResults = { csv: () => (session ? csvOf([session], '') : ''), unsaved: () => unsaved() };
+
+    return { resumeState: () => platform.resumeState(), student, start, record, end };
 })();
