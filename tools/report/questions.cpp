@@ -5,36 +5,11 @@
 // questions as the drills ask them.
 #include <cstdio>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 #include "drills/catalogue.h"
 #include "generated/report_drills.h"
+#include "services/results.h"
 #include "services/round.h"
-
-namespace {
-
-std::string json_string(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        auto code = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (code < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-} // namespace
 
 int main()
 {
