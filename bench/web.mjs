@@ -99,41 +99,48 @@ for (const drill of drills) {
 const steps = ['parsed', 'unpacking', 'compiled', 'instantiated', 'running', 'presented'];
 for (const engineName of engines) {
     const engine = await launchEngine(engineName);
-    console.log(`  ${engineName} ${engine.version}: the first frame, median of ${loads} loads; target within ${startTarget} ms ` +
-                "of an empty page's script");
-    for (const [place, url] of Object.entries(places)) {
+    console.log(`  ${engineName} ${engine.version}: the first frame, median of ${loads} loads each after an empty page's; ` +
+                `target within ${startTarget} ms of its script`);
+    // Each drill's load follows an empty page's in the same engine and place, and the two are
+    // compared pair by pair: a busy machine slows both alike.
+    const loadTime = async (address, ready, time) => {
+        const page = await engine.newPage();
+        await page.goto(address);
+        await page.waitForFunction(ready, null, { timeout: 30000, polling: 10 });
+        const found = await page.evaluate(time);
+        await page.close();
+        return found;
+    };
+    const emptyTime = (place) => loadTime(places[place]('empty.html'), () => window.started !== undefined,
+                                          () => window.started);
+    for (const place of Object.keys(places)) {
         const emptyTimes = [];
-        for (let i = 0; i < loads; i++) {
-            const page = await engine.newPage();
-            await page.goto(url('empty.html'));
-            emptyTimes.push(await page.evaluate(() => window.started));
-            await page.close();
-        }
-        const empty = median(emptyTimes);
-        console.log(`    from ${place}: an empty page runs its script ${empty.toFixed(1)} ms from navigation`);
+        console.log(`    from ${place}:`);
         for (const drill of drills) {
             const times = [];
+            const beyond = [];
             const stages = [];
             for (let i = 0; i < loads; i++) {
-                const page = await engine.newPage();
-                await page.goto(url(`${drill}.html`));
-                await page.waitForFunction(() => window.drillStatus && window.drillStatus.firstPresent !== null, null,
-                                           { timeout: 30000, polling: 10 });
-                const { first, marks } = await page.evaluate(() => ({ first: window.drillStatus.firstPresent,
-                                                                       marks: window.startStages }));
+                const empty = await emptyTime(place);
+                const { first, marks } = await loadTime(places[place](`${drill}.html`),
+                                                        () => window.drillStatus && window.drillStatus.firstPresent !== null,
+                                                        () => ({ first: window.drillStatus.firstPresent, marks: window.startStages }));
+                emptyTimes.push(empty);
                 times.push(first);
+                beyond.push(first - empty);
                 stages.push({ ...marks, presented: first });
-                await page.close();
             }
             const first = median(times);
             print(`      ${drill.padEnd(9)} ${first.toFixed(1).padStart(6)} ms (${Math.min(...times).toFixed(0)}-` +
-                  `${Math.max(...times).toFixed(0)}), ${(first - empty).toFixed(1).padStart(5)} ms more than empty`,
-                  first - empty, startTarget);
+                  `${Math.max(...times).toFixed(0)}), ${median(beyond).toFixed(1).padStart(5)} ms more than an empty page's script`,
+                  median(beyond), startTarget);
             // Where the time goes: each stage's median in ms after the page's script began.
             const after = (step) => median(stages.map((marks) => marks[step] - marks.script));
             console.log(`        script at ${median(stages.map((marks) => marks.script)).toFixed(1)} ms, then ` +
                         steps.map((step) => `${step} +${after(step).toFixed(1)}`).join(', '));
         }
+        console.log(`      (an empty page's script ran ${median(emptyTimes).toFixed(1)} ms from navigation, ` +
+                    `${Math.min(...emptyTimes).toFixed(0)}-${Math.max(...emptyTimes).toFixed(0)})`);
     }
     await engine.close();
 }
