@@ -12,6 +12,9 @@
 // keyboard.press(key) (a character, Enter, Backspace, Escape, Tab, F1, Shift, Alt+Enter),
 // click(selector), tap(selector), title(), screenshot() (PNG bytes), problems() (console
 // errors and uncaught exceptions so far), close(); and raw, the engine's own page object.
+// Its evaluate never counts as a user's gesture (Playwright's and Puppeteer's own do), so
+// sound starts only at the keys, clicks and taps a test gives, as a student's would. Its
+// values travel as JSON.
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -23,15 +26,52 @@ import puppeteer from 'puppeteer-core';
 
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
-// What each engine's automation can do: emulated touch screens (a coarse pointer and touch
-// events), and console messages reported to the test rather than read from the page.
+// Whether an engine's automation taps as a touch screen does (touch pointer and touch events;
+// Chromium's also makes a coarse pointer). WebKitGTK's WebDriver has no touch: a tap there is
+// the mouse's. Nor does it report the console: the page's copy logs its own problems.
 export const engineAbilities = {
-    chromium: { touch: true, console: true },
-    firefox: { touch: true, console: true },
-    webkit: { touch: false, console: false },
+    chromium: { touch: true },
+    firefox: { touch: true },
+    webkit: { touch: false },
 };
 
 const defaultViewport = { width: 960, height: 720 };
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// The expression that evaluates fn (a function, called with arg, or an expression) in the
+// page, as a promise of the result's JSON text.
+function evaluation(fn, arg) {
+    const call = typeof fn === 'function' ? `(${fn})(${JSON.stringify(arg ?? null)})` : `(${fn})`;
+    return `Promise.resolve().then(() => ${call}).then((value) => JSON.stringify(value === undefined ? null : value))`;
+}
+
+// Asks fn in the page, every polling milliseconds for up to five seconds a call, until it
+// holds; a navigation on the way (the page that was asked is gone) asks again in the new one.
+async function pollUntil(evaluate, fn, arg, { timeout = 30000, polling = 10 } = {}, navigated = () => false) {
+    const call = typeof fn === 'function' ? `(${fn})(${JSON.stringify(arg ?? null)})` : `(${fn})`;
+    const every = typeof polling === 'number' ? polling : 16;
+    const deadline = Date.now() + timeout;
+    for (;;) {
+        const within = Math.max(0, Math.min(deadline - Date.now(), 5000));
+        let found = false;
+        try {
+            found = await evaluate(`new Promise((resolve) => {
+                const until = performance.now() + ${within};
+                const ask = () => {
+                    let value = false;
+                    try { value = ${call}; } catch (error) { value = false; }
+                    if (value || performance.now() >= until) resolve(Boolean(value));
+                    else setTimeout(ask, ${every});
+                };
+                ask();
+            })`);
+        } catch (error) {
+            if (!navigated(error)) throw error;
+        }
+        if (found) return true;
+        if (Date.now() >= deadline) throw new Error(`waitForFunction: ${timeout} ms passed`);
+    }
+}
 
 function onPath(...names) {
     for (const name of names) {
@@ -67,8 +107,8 @@ async function launchChromium(env) {
         args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync', '--autoplay-policy=document-user-activation-required'],
         // Sound starts at a student's gesture, as in a desktop browser (headless Chromium and
-        // Playwright would let it start at once).
-        ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+        // Playwright would let it start at once), and is heard (Playwright would mute it).
+        ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required', '--mute-audio'],
     });
     return {
         name: 'chromium',
@@ -80,11 +120,19 @@ async function launchChromium(env) {
             const problems = [];
             page.on('console', (message) => message.type() === 'error' && problems.push(`console: ${message.text()}`));
             page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+            const devTools = await context.newCDPSession(page);
+            const evaluate = async (fn, arg) => {
+                const { result, exceptionDetails } = await devTools.send('Runtime.evaluate', {
+                    expression: evaluation(fn, arg), awaitPromise: true, returnByValue: true, userGesture: false });
+                if (exceptionDetails) throw new Error(`in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+                return JSON.parse(result.value);
+            };
             return {
                 raw: page,
                 goto: async (url) => void (await page.goto(url)),
-                evaluate: (fn, arg) => page.evaluate(fn, arg),
-                waitForFunction: (fn, arg, options) => page.waitForFunction(fn, arg, options),
+                evaluate,
+                waitForFunction: (fn, arg, options) =>
+                    pollUntil(evaluate, fn, arg, options, (error) => /context was destroyed|navigat/i.test(error.message)),
                 keyboard: { press: (key) => page.keyboard.press(key) },
                 click: (selector) => page.locator(selector).click(),
                 tap: (selector) => (touch ? page.locator(selector).tap() : page.locator(selector).click()),
@@ -119,12 +167,20 @@ async function launchFirefox(env) {
             const problems = [];
             page.on('console', (message) => message.type() === 'error' && problems.push(`console: ${message.text()}`));
             page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+            // BiDi's own script.evaluate, without the user activation Puppeteer's evaluate gives.
+            const evaluate = async (fn, arg) => {
+                const { result } = await browser.connection.send('script.evaluate', {
+                    expression: evaluation(fn, arg), target: { context: page.mainFrame()._id }, awaitPromise: true,
+                    userActivation: false, resultOwnership: 'none' });
+                if (result.type === 'exception') throw new Error(`in the page: ${result.exceptionDetails.text}`);
+                return JSON.parse(result.result.value);
+            };
             return {
                 raw: page,
                 goto: async (url) => void (await page.goto(url)),
-                evaluate: (fn, arg) => page.evaluate(fn, arg),
-                waitForFunction: (fn, arg, { timeout = 30000, polling = 'raf' } = {}) =>
-                    page.waitForFunction(fn, { timeout, polling }, arg),
+                evaluate,
+                waitForFunction: (fn, arg, options) =>
+                    pollUntil(evaluate, fn, arg, options, (error) => /context|navigat|discarded/i.test(error.message)),
                 keyboard: {
                     async press(key) {
                         const [modifier, named] = key.includes('+') && key.length > 1 ? key.split('+') : [null, key];
@@ -148,17 +204,17 @@ async function launchFirefox(env) {
 // ---- WebKitGTK ----
 
 // A program that ends when this process does, however it ends: it runs under a shell that
-// stops it once its standard input (a pipe from here) closes.
-function spawnTied(command, args, { env, stdio = 'ignore', extraFds = 0 } = {}) {
+// stops it once its standard input (a pipe from here) closes. stdio: its output and errors.
+export function spawnTied(command, args, { env, stdio = ['ignore', 'ignore'], extraFds = 0 } = {}) {
     const child = spawn('sh', ['-c', '"$@" & child=$!; cat >/dev/null; kill $child 2>/dev/null; wait $child', 'sh', command, ...args], {
         env: { ...process.env, ...env },
-        stdio: ['pipe', stdio, stdio, ...Array(extraFds).fill('pipe')],
+        stdio: ['pipe', ...stdio, ...Array(extraFds).fill('pipe')],
     });
     child.stdin.on('error', () => {});
     return child;
 }
 
-function stopTied(child) {
+export function stopTied(child) {
     return new Promise((resolve) => {
         if (child.exitCode !== null || child.signalCode !== null) return resolve();
         child.once('exit', () => resolve());
@@ -191,7 +247,6 @@ function freePort() {
     });
 }
 
-const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 // WebDriver's key codes for the named keys.
 const webDriverKeys = { Enter: '\uE007', Backspace: '\uE003', Escape: '\uE00C', Tab: '\uE004', F1: '\uE031',
@@ -287,14 +342,13 @@ async function launchWebKit(env) {
         async newPage({ viewport = defaultViewport } = {}) {
             const { handle } = await command(home, 'POST', '/window/new', { type: 'window' });
             const run = (method, path, body) => command(handle, method, path, body);
+            // Classic WebDriver's scripts give no user activation.
             const evaluate = async (fn, arg) => {
-                const call = typeof fn === 'function' ? `(${fn})(arguments[0])` : `(${fn})`;
                 const script = `const done = arguments[arguments.length - 1];
-                    Promise.resolve().then(() => ${call}).then((value) => done({ value: value === undefined ? null : value }),
-                                                               (error) => done({ error: String(error && error.stack || error) }));`;
-                const result = await run('POST', '/execute/async', { script, args: [arg === undefined ? null : arg] });
+                    ${evaluation(fn, arg)}.then((json) => done({ json }), (error) => done({ error: String(error && error.stack || error) }));`;
+                const result = await run('POST', '/execute/async', { script, args: [] });
                 if (result && 'error' in result) throw new Error(`in the page: ${result.error}`);
-                return result.value;
+                return JSON.parse(result.json);
             };
             // The window's outer size less its inner one gives the viewport asked for.
             const resize = async () => {
@@ -317,35 +371,8 @@ async function launchWebKit(env) {
                     await run('POST', '/url', { url: withLogger(url) });
                 },
                 evaluate,
-                // Asked in the page, every polling milliseconds, until it holds; a navigation
-                // on the way (the script's page gone) asks again in the new page.
-                async waitForFunction(fn, arg, { timeout = 30000, polling = 10 } = {}) {
-                    const call = typeof fn === 'function' ? `(${fn})(arg)` : `(${fn})`;
-                    const every = typeof polling === 'number' ? polling : 16;
-                    const deadline = Date.now() + timeout;
-                    for (;;) {
-                        const left = deadline - Date.now();
-                        let found;
-                        try {
-                            found = await evaluate(`new Promise((resolve) => {
-                                const arg = ${JSON.stringify(arg ?? null)};
-                                const until = performance.now() + ${Math.max(0, Math.min(left, 5000))};
-                                const ask = () => {
-                                    let value;
-                                    try { value = ${call}; } catch (error) { value = false; }
-                                    if (value || performance.now() >= until) resolve(Boolean(value));
-                                    else setTimeout(ask, ${every});
-                                };
-                                ask();
-                            })`);
-                        } catch (error) {
-                            if (!/javascript error|no such window|stale|unknown error/i.test(error.message)) throw error;
-                            found = false;
-                        }
-                        if (found) return true;
-                        if (Date.now() >= deadline) throw new Error(`waitForFunction: ${timeout} ms passed`);
-                    }
-                },
+                waitForFunction: (fn, arg, options) =>
+                    pollUntil(evaluate, fn, arg, options, (error) => /javascript error|no such window|stale|unknown error/i.test(error.message)),
                 keyboard: {
                     async press(key) {
                         const names = key.length > 1 && key.includes('+') ? key.split('+') : [key];
