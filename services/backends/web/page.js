@@ -60,6 +60,9 @@ Module.drillPage = (() => {
                      soundFrames: 0, audio: 'none' };
     // The gain the page's sound goes through (null until sound starts).
     Object.defineProperty(status, 'gain', { enumerable: true, get: () => (volume ? volume.gain.value : null) });
+    // Where the audio context's clock is, in frames (null until sound starts).
+    Object.defineProperty(status, 'audioFrame', { enumerable: true,
+                                                  get: () => (audio ? Math.round(audio.currentTime * sampleRate) : null) });
     window.drillStatus = status;
 
     const stage = document.getElementById('stage');
@@ -224,8 +227,6 @@ Module.drillPage = (() => {
         if (ownDefaults.has(event.key) || code < 256 || focused) event.preventDefault();
         queueKey(code);
     });
-    // The first touch or click may start sound, as a key does.
-    window.addEventListener('pointerdown', () => startAudio(), true);
 
     // Keys reach the drill only while the page has the keyboard focus, which a page in a
     // learning platform's frame lacks until the student clicks or taps it: the page says so
@@ -303,13 +304,23 @@ Module.drillPage = (() => {
         });
 
     // ---- Sound ----
-    // Browsers let a page start sound only after a key or a click: the context is made at the
-    // first key. Until it runs, and without Web Audio, the drill keeps its timing in silence.
+    // Browsers let a page start sound only after a gesture: the context is made at the first
+    // key, click or tap and started (or resumed) at each one until it runs; a tap counts as a
+    // gesture only as it ends, so its pointerup, touchend and click start sound too. Tones asked
+    // for while the context is not running (it is starting, or waking from this page's sleep)
+    // are held and played in order as soon as it runs; the drill's timing leaves out how late
+    // that makes them. Before any gesture, and without Web Audio, the drill keeps its timing in
+    // silence.
     let audio = null;
     let volume = null; // the gain every tone goes through: 0 while the page is muted
     let muted = false;
     let audioEndFrame = 0; // where the last scheduled tone ends, in frames of the context's clock
+    let lateFrames = 0;    // how much later than asked the scheduled sound plays, held as it was
+    let held = [];         // tones waiting for the context to run, each with its start in ms
+    let heldEnd = 0;       // where the held tones end, in ms of performance.now()
+    const holdLimit = 3000; // ms: a held tone due longer ago than this is dropped, never played
     let sleeping = false;  // suspended by this page after a second of silence
+    let suspending = null; // the suspension on its way, until it is done
     let sleepTimer = 0;
 
     function startAudio() {
@@ -326,49 +337,90 @@ Module.drillPage = (() => {
             status.audio = audio.state;
             audio.onstatechange = () => {
                 status.audio = audio.state;
+                playHeld();
             };
         }
-        if (audio && audio.state === 'suspended' && !sleeping) audio.resume().catch(() => {});
+        if (audio && audio.state === 'suspended' && !sleeping) audio.resume().then(playHeld, () => {});
     }
+    for (const gesture of ['pointerdown', 'pointerup', 'touchend', 'click'])
+        window.addEventListener(gesture, () => startAudio(), { capture: true, passive: true });
 
-    // Seconds of scheduled sound still to play, or -1 when sound cannot play now.
+    // Seconds of sound still to play as the drill counts them, or -1 when no sound can play:
+    // no gesture yet, or no Web Audio.
     function audioPending() {
         if (!audio || audio.state === 'closed') return -1;
-        if (sleeping) return 0;
-        if (audio.state !== 'running') return -1;
-        return Math.max(0, audioEndFrame / sampleRate - audio.currentTime);
+        if (held.length || sleeping || audio.state !== 'running') return Math.max(0, heldEnd - performance.now()) / 1000;
+        return Math.max(0, (audioEndFrame - lateFrames) / sampleRate - audio.currentTime);
     }
 
     function audioPlay(pointer, frames, delay) {
         if (frames <= 0) return;
         clearTimeout(sleepTimer);
-        if (sleeping) {
-            sleeping = false;
-            audio.resume().catch(() => {});
-        }
         const buffer = audio.createBuffer(1, frames, sampleRate);
         const data = buffer.getChannelData(0);
         const samples = HEAP16.subarray(pointer >> 1, (pointer >> 1) + frames);
         for (let i = 0; i < frames; i++) data[i] = samples[i] / 32768;
-        // Sound that has run out (or never began) starts afresh a little ahead of the audio
-        // clock; only then can a gap come before this tone.
-        const fresh = audioEndFrame <= audio.currentTime * sampleRate;
-        if (fresh) audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
+        const tone = { buffer, frames, logged: status.tones && status.tones[status.tones.length - 1] };
+        if (audio.state === 'running' && !sleeping && !held.length) {
+            // Sound that has run out (or never began) starts afresh a little ahead of the audio
+            // clock; only then can a gap come before this tone.
+            const fresh = audioEndFrame <= audio.currentTime * sampleRate;
+            if (fresh) {
+                audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
+                lateFrames = 0;
+            }
+            schedule(tone, fresh);
+            return;
+        }
+        // Held, on the page's clock as the audio clock would have had it.
+        const now = performance.now();
+        held = held.filter((early) => early.start >= now - holdLimit);
+        tone.fresh = !held.length || heldEnd <= now;
+        tone.start = tone.fresh ? now + Math.max(0, delay) * 1000 : heldEnd;
+        heldEnd = tone.start + (frames * 1000) / sampleRate;
+        held.push(tone);
+        if (sleeping || audio.state !== 'running') {
+            sleeping = false;
+            audio.resume().then(playHeld, () => {});
+        } else playHeld();
+    }
+
+    // The held tones once the context runs: the first a little ahead of the audio clock, the
+    // rest where they were due after it.
+    function playHeld() {
+        if (!audio || audio.state !== 'running' || sleeping || suspending || !held.length) return;
+        const now = performance.now();
+        const tones = held.filter((tone) => tone.start >= now - holdLimit);
+        held = [];
+        if (!tones.length) return;
+        const lateSeconds = Math.max(0, (now - tones[0].start) / 1000);
+        const audioTime = (start) => audio.currentTime + audioLead + (start - now) / 1000 + lateSeconds;
+        lateFrames = Math.round(lateSeconds * sampleRate);
+        for (const tone of tones) {
+            const fresh = tone === tones[0] || tone.fresh;
+            if (fresh) audioEndFrame = Math.max(audioEndFrame, Math.ceil(audioTime(tone.start) * sampleRate));
+            schedule(tone, fresh);
+        }
+    }
+
+    function schedule({ buffer, frames, logged }, fresh) {
         const node = audio.createBufferSource();
         node.buffer = buffer;
         node.connect(volume);
         node.start(audioEndFrame / sampleRate);
-        const logged = status.tones && status.tones[status.tones.length - 1];
         if (logged) Object.assign(logged, { startFrame: audioEndFrame, frames, fresh });
         audioEndFrame += frames;
         status.soundFrames += frames;
         const endFrame = audioEndFrame;
         node.onended = () => {
-            if (endFrame !== audioEndFrame) return; // more was scheduled after this one
+            if (endFrame !== audioEndFrame || held.length) return; // more was asked for after this one
             sleepTimer = setTimeout(() => {
-                if (endFrame !== audioEndFrame || audio.state !== 'running') return;
+                if (endFrame !== audioEndFrame || held.length || audio.state !== 'running') return;
                 sleeping = true;
-                audio.suspend().catch(() => {});
+                suspending = audio.suspend().catch(() => {}).then(() => {
+                    suspending = null;
+                    playHeld();
+                });
             }, closeAudioAfter);
         };
     }
