@@ -100,7 +100,10 @@ for (const engineName of engines)
                 await settle(page);
                 await pressKeys(page, session);
                 assert.equal(await page.evaluate(() => window.drillStatus.ended), true);
-                await page.keyboard.press('Enter'); // at once: meant for the drill, not the end line
+                // At once, and on Start again, which has the focus when a keypad key had it: meant for
+                // the drill, not the end line.
+                await page.evaluate(() => document.getElementById('again').focus());
+                await page.keyboard.press('Enter');
                 await new Promise((resolve) => setTimeout(resolve, 300));
                 assert.equal(await page.evaluate(() => window.drillStatus.ended), true, 'a stray Enter starts nothing');
                 await new Promise((resolve) => setTimeout(resolve, 800));

@@ -201,6 +201,12 @@ Module.drillPage = (() => {
         }
         if (event.ctrlKey || event.metaKey || (event.altKey && !event.getModifierState('AltGraph'))) return;
         if (event.target instanceof HTMLInputElement && event.target.type === 'text') return; // the end line's name box
+        // A key meant for the drill's last prompt is not an answer to the end line, nor a press
+        // of the control that took the focus as the line came.
+        if (status.ended && performance.now() - endedAt < endKeysAfter && ['Enter', ' ', 'Escape'].includes(event.key)) {
+            event.preventDefault();
+            return;
+        }
         const focused = control(event.target);
         if (event.key === 'Tab' && !waitCharacters.includes('\t')) return;
         if (focused && (event.key === 'Enter' || event.key === ' ')) return;
@@ -215,7 +221,6 @@ Module.drillPage = (() => {
             return;
         }
         if (status.ended) {
-            // A key meant for the drill's last prompt is not an answer to the end line.
             if (performance.now() - endedAt < endKeysAfter) return;
             if (event.key === 'Enter') document.getElementById('again').click();
             else if (event.key === 'Escape') document.getElementById('to-list').click();
