@@ -55,6 +55,14 @@ struct ResumeState {
     std::vector<bool> latest;   // the latest whole round's outcomes; empty in the first round
     std::uint64_t random = 0;   // the random generator's state to go on from
 
+    // The random state to go on with, once a question was graded (a state from before holds
+    // none, and the drill keeps its own seeding).
+    std::optional<std::uint64_t> random_to_go_on() const
+    {
+        if (answered.empty() && latest.empty()) return std::nullopt;
+        return random;
+    }
+
     // With a deck: the position in order of the first problem not finished, and how many of its
     // questions are graded already (their outcomes end answered).
     int deck_position(const RoundRules& rules) const;

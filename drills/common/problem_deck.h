@@ -65,7 +65,7 @@ class ProblemDeck {
     // questions of the problem in play that are graded already.
     std::vector<bool> resume(Display& display, const ResumeState& state, const RoundRules& rules)
     {
-        display.set_random_state(state.random);
+        if (std::optional<std::uint64_t> random = state.random_to_go_on()) display.set_random_state(*random);
         if (state.order.empty()) {
             shuffle(display);
             return {};

@@ -28,8 +28,8 @@ void run_halvane(Display& display, const DrillOptions& options)
 void Halvane::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
-    if (resumed) {
-        m_display.set_random_state(resumed->random);
+    if (std::optional<std::uint64_t> random = resumed ? resumed->random_to_go_on() : std::nullopt) {
+        m_display.set_random_state(*random);
         pick_range();
     }
     show_instructions();

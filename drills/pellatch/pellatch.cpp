@@ -31,7 +31,8 @@ void run_pellatch(Display& display, const DrillOptions& options)
 void Pellatch::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
-    if (resumed) m_display.set_random_state(resumed->random);
+    if (std::optional<std::uint64_t> random = resumed ? resumed->random_to_go_on() : std::nullopt)
+        m_display.set_random_state(*random);
     for (;;) {
         show_menu();
         if (!run_problem()) return;

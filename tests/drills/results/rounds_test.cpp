@@ -414,6 +414,19 @@ TEST(Rounds, ADrillGivenAMalformedStateStartsAfresh)
               std::string::npos); // past the title, at a question
 }
 
+TEST(Rounds, AStateFromBeforeAnyQuestionKeepsTheDrillsOwnRandomDraws)
+{
+    // What quitting at once leaves: the drills that draw at random draw as a fresh start does.
+    for (const DrillRound* drill : {&drill_rounds()[4], &drill_rounds()[5]}) {
+        SCOPED_TRACE(drill->name);
+        Played fresh = play(*drill, drill->start);
+        Played resumed = play(*drill, drill->start, "v1;" + drill->name + ";1;-;;;0000000000000000");
+        ASSERT_FALSE(fresh.waits.empty());
+        ASSERT_EQ(resumed.waits.size(), fresh.waits.size());
+        EXPECT_TRUE(resumed.waits.back().page == fresh.waits.back().page);
+    }
+}
+
 TEST(Rounds, TheReplayToolRefusesAMalformedStateWithStatusTwo)
 {
     Command refused = run_command(std::string(DRILL_REPLAY) + " trelvin --resume 'v1;trelvin;1;-;1;;0'");
