@@ -144,25 +144,24 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
     char key = 0; // the last graded one
     const QuestionPlace place{problem, step_number};
     const std::string expected = std::to_string(required_equation);
-    if (!m_settled.empty()) {
-        bool right = m_settled.front();
-        m_settled.pop_front();
+    auto print_prompt = [&] {
         m_display.set_colour(m_settings.prompt_attribute);
         m_display.move_cursor(entry_row, key_prompt_column);
         m_display.print_text("ENTER NUMBER OF ");
         m_display.print_text(ordinal);
         m_display.print_text(" EQUATION ");
+    };
+    if (!m_settled.empty()) {
+        bool right = m_settled.front();
+        m_settled.pop_front();
+        print_prompt();
         m_display.set_colour(m_settings.answer_attribute);
         m_display.print_number(required_equation);
         m_display.print_text("   ");
         return {right, right ? 1 : graded_tries + 1};
     }
     while (try_number <= graded_tries) {
-        m_display.set_colour(m_settings.prompt_attribute);
-        m_display.move_cursor(entry_row, key_prompt_column);
-        m_display.print_text("ENTER NUMBER OF ");
-        m_display.print_text(ordinal);
-        m_display.print_text(" EQUATION ");
+        print_prompt();
         echo_column = m_display.cursor_column();
 
         key = m_display.wait_key({equation_keys});
