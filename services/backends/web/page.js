@@ -313,14 +313,13 @@ Module.drillPage = (() => {
     // key, click or tap and started (or resumed) at each one until it runs; a tap counts as a
     // gesture only as it ends, so its pointerup, touchend and click start sound too. Tones asked
     // for while the context is not running (it is starting, or waking from this page's sleep)
-    // are held and played in order as soon as it runs; the drill's timing leaves out how late
-    // that makes them. Before any gesture, and without Web Audio, the drill keeps its timing in
+    // are held and played in order as soon as it runs, however late (the drill keeps its pace
+    // from its clock). Before any gesture, and without Web Audio, the drill keeps its timing in
     // silence.
     let audio = null;
     let volume = null; // the gain every tone goes through: 0 while the page is muted
     let muted = false;
     let audioEndFrame = 0; // where the last scheduled tone ends, in frames of the context's clock
-    let lateFrames = 0;    // how much later than asked the scheduled sound plays, held as it was
     let held = [];         // tones waiting for the context to run, each with its start in ms
     let heldEnd = 0;       // where the held tones end, in ms of performance.now()
     const holdLimit = 3000; // ms: a held tone due longer ago than this is dropped, never played
@@ -350,12 +349,12 @@ Module.drillPage = (() => {
     for (const gesture of ['pointerdown', 'pointerup', 'touchend', 'click'])
         window.addEventListener(gesture, () => startAudio(), { capture: true, passive: true });
 
-    // Seconds of sound still to play as the drill counts them, or -1 when no sound can play:
-    // no gesture yet, or no Web Audio.
+    // Seconds of sound still to play (held sound by the page's clock), or -1 when no sound can
+    // play: no gesture yet, or no Web Audio.
     function audioPending() {
         if (!audio || audio.state === 'closed') return -1;
         if (held.length || sleeping || audio.state !== 'running') return Math.max(0, heldEnd - performance.now()) / 1000;
-        return Math.max(0, (audioEndFrame - lateFrames) / sampleRate - audio.currentTime);
+        return Math.max(0, audioEndFrame / sampleRate - audio.currentTime);
     }
 
     function audioPlay(pointer, frames, delay) {
@@ -370,10 +369,7 @@ Module.drillPage = (() => {
             // Sound that has run out (or never began) starts afresh a little ahead of the audio
             // clock; only then can a gap come before this tone.
             const fresh = audioEndFrame <= audio.currentTime * sampleRate;
-            if (fresh) {
-                audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
-                lateFrames = 0;
-            }
+            if (fresh) audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
             schedule(tone, fresh);
             return;
         }
@@ -400,7 +396,6 @@ Module.drillPage = (() => {
         if (!tones.length) return;
         const lateSeconds = Math.max(0, (now - tones[0].start) / 1000);
         const audioTime = (start) => audio.currentTime + audioLead + (start - now) / 1000 + lateSeconds;
-        lateFrames = Math.round(lateSeconds * sampleRate);
         for (const tone of tones) {
             const fresh = tone === tones[0] || tone.fresh;
             if (fresh) audioEndFrame = Math.max(audioEndFrame, Math.ceil(audioTime(tone.start) * sampleRate));

@@ -33,11 +33,8 @@ namespace drills {
 
 namespace {
 
-// A running audio clock may run behind the sound's own time by this much before the sound
-// counts as played: a stalled or missing device never holds the drill.
-constexpr double audio_allowance = 0.5;
-// A foreground sound counts as played this long before its end, so that the drill queues the
-// next tone while this one still sounds and the two follow each other without a gap.
+// With sound, a foreground tone counts as played this long before its end, so that the drill
+// queues the next tone while this one still sounds and the two follow each other without a gap.
 constexpr double queue_ahead = 0.03;
 
 double real_seconds()
@@ -127,13 +124,14 @@ void WebBackend::queue_tone(const Tone& tone)
     web_audio_play(m_samples.data(), int(m_samples.size()), start - now());
 }
 
+// The drill keeps its pace from its clock, with sound or without: an audio clock that is
+// starting, or stalls as its device starts, lags it, and the page plays what it was given late
+// rather than hold the drill.
 double WebBackend::sound_pending()
 {
     double by_clock = std::max(0.0, m_sound_end - now());
-    if (m_fixed_clock) return by_clock;
-    double audio_pending = web_audio_pending();
-    if (audio_pending < 0) return by_clock;
-    return std::max(0.0, std::min(audio_pending, by_clock + audio_allowance) - queue_ahead);
+    if (m_fixed_clock || web_audio_pending() < 0) return by_clock;
+    return std::max(0.0, by_clock - queue_ahead);
 }
 
 void WebBackend::input_wait_started(WaitKind why, const WaitKeys& keys)
