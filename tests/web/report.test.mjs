@@ -116,6 +116,7 @@ describe('the class report page', () => {
         const page = await reportPage();
         await page.setInputFiles('#files', [{ name: 'notes.csv', mimeType: 'text/csv', buffer: Buffer.from('name,score\n') },
                                             { name: 'ben.csv', mimeType: 'text/csv', buffer: readFileSync(files.ben) }]);
+        await page.locator('#file-list', { hasText: 'notes.csv' }).waitFor(); // the files are read after the input's change
         assert.match(await page.textContent('#file-list'), /notes\.csv: 0 rows.*line 1: not a results file/s);
         assert.deepEqual(Object.keys(await classTable(page)), [students.ben]);
         await page.close();
