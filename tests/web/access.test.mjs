@@ -1,31 +1,45 @@
-// Every student can do every drill's page: the keyboard alone reaches every control and comes
-// back to the drill, and nothing of the page is cut, wrapped or overlapping from a small phone
-// to a laptop, held either way, with the keypad and without.
+// Every student can do every drill's page: axe-core finds nothing wrong on any page in any
+// state of one table, the keyboard alone reaches every control and comes back to the drill
+// (these two in Chromium, Firefox and WebKitGTK), and nothing of the page is cut, wrapped or
+// overlapping from a small phone to a laptop, held either way, with the keypad and without
+// (in Chromium, whose automation resizes a page in place).
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { clock, firstDifference, launchBrowser, openPage, pagePicture, pageUrl, pressKeys, replay, settle,
+import { clock, firstDifference, openPage, pagePicture, pageUrl, pressKeys, replay, root, settle,
          siteDrills } from './browser.mjs';
+import { engineNames, launchEngine } from './engines.mjs';
 
 const drills = siteDrills();
-let browser;
+// The engines to run in (DRILLS_ENGINES: a comma-separated few; all three without it).
+const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
+const chromiumOnly = { skip: !engines.includes('chromium') && 'these run with the Chromium tests' };
+const launched = new Map(); // one browser an engine for the whole file
+const engineFor = (name) => {
+    if (!launched.has(name)) launched.set(name, launchEngine(name));
+    return launched.get(name);
+};
+let browser; // Chromium's, through Playwright
 
 before(async () => {
-    browser = await launchBrowser();
+    if (engines.includes('chromium')) browser = (await engineFor('chromium')).browser;
 });
 after(async () => {
-    await browser?.close();
+    for (const engine of launched.values()) await (await engine).close();
 });
 
-// The keys that lead each drill to a line wait (its answer entry, with the most keys on the
-// keypad) and to its end, with this clock's problems.
+// The keys that lead each drill to each state of the table, with this clock's problems: a
+// line wait (its answer entry, with the most keys on the keypad; the series circuits have
+// none), a wait for one key of a few, a wrong try and the wait after it, and the drill's end.
 const answers = (count) => Array(count).fill(['1', 'Enter']).flat();
 const roads = {
-    trelvin: { line: [' '], end: [' ', ...answers(9), 'n'] },
-    quastor: { line: [' '], end: [' ', ...answers(1), '2'] },
-    bramlin: { line: [' '], end: [' ', ...answers(4), 'n'] },
-    vodrick: { line: [' '], end: [' ', ...answers(4), 'n'] },
-    halvane: { line: [' '], end: [' ', ...answers(1), '2'] },
-    pellatch: { line: ['1'], end: ['1', '1', 'Enter', '2', '3'] },
+    trelvin: { line: [' '], key: [' ', ...answers(9)], wrong: [' ', '1', 'Enter'], end: [' ', ...answers(9), 'n'] },
+    quastor: { line: [' '], key: [' ', ...answers(1)], wrong: [' ', '1', 'Enter'], end: [' ', ...answers(1), '2'] },
+    bramlin: { line: [' '], key: [' ', ...answers(4)], wrong: [' ', '1', 'Enter'], end: [' ', ...answers(4), 'n'] },
+    vodrick: { key: [' '], wrong: [' ', '1'], end: [' ', ...answers(4), 'n'] },
+    halvane: { line: [' '], key: [' ', ...answers(1)], wrong: [' ', '1', 'Enter'], end: [' ', ...answers(1), '2'] },
+    pellatch: { line: ['1'], key: ['2'], wrong: ['1', '1', 'Enter'], end: ['1', '1', 'Enter', '2', '3'] },
 };
 
 // What is wrong with the page's layout now: a box off the screen, two boxes over each other,
@@ -62,69 +76,141 @@ function layoutFaults() {
     return faults;
 }
 
-describe('the keyboard alone', { skip: !drills.includes('trelvin') }, () => {
-    // Where the focus is: the control's id, a key of the keypad, or the drill's picture.
-    const focus = (page) => page.evaluate(() => {
-        const element = document.activeElement;
-        if (element.dataset.key !== undefined) return `key ${element.dataset.key}`;
-        return element === document.body ? 'nothing' : `#${element.id}`;
+// axe-core's script, put into each page it checks.
+const axeSource = readFileSync(join(root, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8');
+
+// The rules axe-core's run breaks on the page now, each with the elements it found.
+async function axeViolations(page) {
+    await page.evaluate((source) => {
+        if (!window.axe) (0, eval)(source);
+    }, axeSource);
+    return page.evaluate(async () => {
+        const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+        return violations.map(({ id, nodes }) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`);
     });
+}
 
-    test('Tab reaches every control and the keypad, Escape comes back to the drill, and the drill still gets its keys', async () => {
-        const page = await openPage(browser, pageUrl('trelvin.html', `?clock=${clock}`));
-        const firstScreen = await pagePicture(page);
-        // Keypad on: Tab to its button, Enter presses it.
-        await page.keyboard.press('Tab');
-        assert.equal(await focus(page), '#picture');
-        for (let i = 0; i < 10 && (await focus(page)) !== '#show-keys'; i++) await page.keyboard.press('Tab');
-        await page.keyboard.press('Enter');
-        assert.equal(await page.locator('#show-keys').getAttribute('aria-pressed'), 'true');
-        // The whole round, from the picture through the keypad's keys and the bar's controls
-        // back to the picture (past the last one the browser's own bar may take a Tab); Shift+Tab
-        // goes the other way.
-        await page.keyboard.press('Escape');
-        assert.equal(await focus(page), '#picture');
-        const round = [];
-        do {
-            await page.keyboard.press('Tab');
-            round.push(await focus(page));
-            const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
-            if (round.at(-1) !== 'nothing') assert.notEqual(ring, 'none', `a focus ring on ${round.at(-1)}`);
-        } while (round.at(-1) !== '#picture' && round.length < 30);
-        assert.deepEqual(round.filter((place) => place !== 'nothing'), ['key  ', 'key F1', '#sound', '#show-keys', '#full-screen',
-                                                                        '#to-list', '#picture']);
-        await page.keyboard.press('Shift+Tab');
-        assert.equal(await focus(page), '#to-list');
-        // None of it went to the drill: the first Tab is no "press any key".
-        assert.equal(firstDifference(firstScreen, await pagePicture(page)), null);
-        assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), []);
+for (const engineName of engines) {
+    describe(`in ${engineName}`, () => {
+        let engine;
+        before(async () => {
+            engine = await engineFor(engineName);
+        });
 
-        // Enter on the focused key goes on, as the key; the focus stays on the keypad.
-        await page.locator('#keys button[data-key=" "]').focus();
-        await page.keyboard.press('Enter');
-        await settle(page);
-        assert.match(await focus(page), /^key /);
-        // A digit typed on a control answers; Enter on the page's mute button presses it, not the drill's Enter.
-        await page.locator('#sound').focus();
-        await pressKeys(page, ['5']);
-        await page.keyboard.press('Enter');
-        assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'false');
-        await page.keyboard.press('Space');
-        assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'true');
-        assert.equal(firstDifference(replay('trelvin', [' ', '5']).picture.rgba, await pagePicture(page)), null);
-        // M mutes wherever the focus is, and is no key of the drill's.
-        await page.keyboard.press('Escape');
-        await page.keyboard.press('m');
-        assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'false');
-        await page.keyboard.press('Enter'); // on the picture: the drill's Enter
-        await settle(page);
-        assert.equal(firstDifference(replay('trelvin', [' ', '5', 'Enter']).picture.rgba, await pagePicture(page)), null);
-        assert.deepEqual(page.problems, []);
-        await page.close();
+        // One table: every drill in each of its states, with and without the keypad, and the index.
+        const states = ['first screen', 'line', 'key', 'wrong', 'end'];
+        for (const drill of drills.filter((name) => roads[name])) {
+            test(`axe-core finds nothing on ${drill}'s page in any state, with the keypad or without`, async () => {
+                const found = [];
+                for (const state of states.filter((name) => name === 'first screen' || roads[drill][name]))
+                    for (const keypad of [false, true]) {
+                        const page = await engine.newPage();
+                        try {
+                            await page.goto(pageUrl(`${drill}.html`, `?clock=${clock}`));
+                            await settle(page);
+                            if (keypad) await page.click('#show-keys');
+                            await pressKeys(page, roads[drill][state] ?? []);
+                            for (const violation of await axeViolations(page))
+                                found.push(`${state}${keypad ? ', keypad' : ''}: ${violation}`);
+                            assert.deepEqual(await page.problems(), []);
+                        } finally {
+                            await page.close();
+                        }
+                    }
+                assert.equal(found.join('\n'), '');
+            });
+        }
+        test('axe-core finds nothing on the index', async () => {
+            const page = await engine.newPage();
+            try {
+                await page.goto(pageUrl('index.html'));
+                assert.equal((await axeViolations(page)).join('\n'), '');
+            } finally {
+                await page.close();
+            }
+        });
+
+        test('the keyboard alone: Tab reaches every control and the keypad, Escape comes back to the drill, and the drill still gets its keys', { skip: !drills.includes('trelvin') }, async () => {
+            const page = await engine.newPage();
+            // Where the focus is: the control's id, a key of the keypad, or the drill's picture.
+            const focus = () => page.evaluate(() => {
+                const element = document.activeElement;
+                if (element.dataset.key !== undefined) return `key ${element.dataset.key}`;
+                return element === document.body || element === document.documentElement ? 'nothing' : `#${element.id}`;
+            });
+            const pressed = (id) => page.evaluate((id) => document.getElementById(id).getAttribute('aria-pressed'), id);
+            const focusOn = (selector) => page.evaluate((selector) => document.querySelector(selector).focus(), selector);
+            try {
+                await page.goto(pageUrl('trelvin.html', `?clock=${clock}`));
+                await settle(page);
+                const firstScreen = await pagePicture(page);
+                // Tab first goes to the picture, then on to the Keypad button; Enter presses it.
+                await page.keyboard.press('Tab');
+                assert.equal(await focus(), '#picture');
+                for (let i = 0; i < 10 && (await focus()) !== '#show-keys'; i++) await page.keyboard.press('Tab');
+                await page.keyboard.press('Enter');
+                assert.equal(await pressed('show-keys'), 'true');
+                // None of it went to the drill: the first Tab is no "press any key".
+                assert.equal(firstDifference(firstScreen, await pagePicture(page)), null);
+                assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), []);
+                await page.keyboard.press('Escape');
+                assert.equal(await focus(), '#picture');
+
+                // Enter on a focused key of the keypad goes on, as that key; the focus stays on the keypad.
+                await focusOn('#keys button[data-key=" "]');
+                await page.keyboard.press('Enter');
+                await settle(page);
+                assert.match(await focus(), /^key /);
+                // A digit typed on a control answers; Enter and Space on the page's mute button
+                // press it, and never reach the drill.
+                await focusOn('#sound');
+                await pressKeys(page, ['5']);
+                const soundIs = (state) => page.waitForFunction((state) => document.getElementById('sound')
+                    .getAttribute('aria-pressed') === state, state, { timeout: 5000, polling: 10 });
+                await page.keyboard.press('Enter');
+                await soundIs('false');
+                await page.keyboard.press(' ');
+                await soundIs('true');
+                assert.equal(firstDifference(replay('trelvin', [' ', '5']).picture.rgba, await pagePicture(page)), null);
+                // M mutes wherever the focus is, and is no key of the drill's.
+                await page.keyboard.press('Escape');
+                assert.equal(await focus(), '#picture');
+                await page.keyboard.press('m');
+                await soundIs('false');
+                await page.keyboard.press('Enter'); // on the picture: the drill's Enter
+                await settle(page);
+                assert.equal(firstDifference(replay('trelvin', [' ', '5', 'Enter']).picture.rgba, await pagePicture(page)), null);
+
+                // The whole round, from the picture through every key of the keypad and the bar's
+                // controls back to the picture (past the last one the browser's own bar may take
+                // a Tab), each with its focus ring (where the window has the focus: an automated
+                // window may have none, and then nothing in it matches :focus). Shift+Tab goes
+                // back a step.
+                const keys = await page.evaluate(() => [...document.querySelectorAll('#keys button')].map((key) => `key ${key.dataset.key}`));
+                assert.ok(keys.length > 10, `the keypad holds ${keys}`);
+                const round = [];
+                do {
+                    await page.keyboard.press('Tab');
+                    round.push(await focus());
+                    const ring = await page.evaluate(() => document.hasFocus() && getComputedStyle(document.activeElement).outlineStyle);
+                    if (round.at(-1) !== 'nothing' && ring !== false) assert.notEqual(ring, 'none', `a focus ring on ${round.at(-1)}`);
+                    if (round.at(-1) === '#show-keys') {
+                        await page.keyboard.press('Shift+Tab');
+                        assert.equal(await focus(), '#sound');
+                        await page.keyboard.press('Tab');
+                    }
+                } while (round.at(-1) !== '#picture' && round.length < 40);
+                assert.deepEqual(round.filter((place) => place !== 'nothing'), [...keys, '#sound', '#show-keys', '#full-screen', '#to-list',
+                                                                             '#picture']);
+                assert.deepEqual(await page.problems(), []);
+            } finally {
+                await page.close();
+            }
+        });
     });
-});
+}
 
-describe('the layout', () => {
+describe('the layout', chromiumOnly, () => {
     const sizes = [[320, 568], [375, 667], [768, 1024], [800, 1280]].flatMap(([width, height]) =>
         [[width, height], [height, width]]);
     for (const touch of [true, false]) {
@@ -133,7 +219,8 @@ describe('the layout', () => {
                 const [width, height] = sizes[0];
                 const options = touch ? { hasTouch: true, isMobile: true, deviceScaleFactor: 2 } : {};
                 const faults = [];
-                for (const [state, keys] of [['first screen', []], ['line wait', roads[drill].line], ['end', roads[drill].end]]) {
+                for (const state of ['first screen', 'line', 'key', 'end'].filter((name) => name === 'first screen' || roads[drill][name])) {
+                    const keys = roads[drill][state] ?? [];
                     const page = await openPage(browser, pageUrl(`${drill}.html`, `?clock=${clock}`), { width, height }, options);
                     await pressKeys(page, keys);
                     for (const [width, height] of sizes) {

@@ -1,5 +1,6 @@
-// The drills' catalogue (drills/catalogue.tsv) for the web tools: each drill's menu name and
-// what it drills in one line (the second and third fields of its row), by program name.
+// The drills' catalogue (drills/catalogue.tsv) for the web tools: each drill's menu name, what
+// it drills in one line and what its first screen shows (the second, third and last fields
+// of its row), by program name.
 import { readFileSync } from 'node:fs';
 
 export const catalogue = Object.fromEntries(
@@ -7,5 +8,5 @@ export const catalogue = Object.fromEntries(
         .split('\n')
         .filter((line) => /^[a-z]/.test(line))
         .map((line) => line.split('\t'))
-        .map(([drill, menuName, about]) => [drill, { menuName, about: `${about}.` }]),
+        .map(([drill, menuName, about, , , , firstScreen]) => [drill, { menuName, about: `${about}.`, firstScreen }]),
 );

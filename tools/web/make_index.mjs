@@ -1,6 +1,7 @@
 // The index of the web drills: for each drill in SITE/drills.txt, a picture of its first
-// screen (made by the replay tool), its menu name, its program name and a line on what it
-// drills (from drills/catalogue.tsv), linked to its page. The pictures are inlined, so the index, like the drill pages, is one
+// screen (made by the replay tool, with its catalogue's words on what it shows), its menu
+// name, its program name and a line on what it drills (from drills/catalogue.tsv), linked to
+// its page. The pictures are inlined, so the index, like the drill pages, is one
 // file; its head has the installable app's block (app.mjs), as the drill pages have. Below
 // the drills, notes for teachers: the results, the score and pass rule (MASTERY percent, 80
 // when not given), the SCORM packages, the class report.
@@ -12,15 +13,6 @@ import { join } from 'node:path';
 import { appHead } from './app.mjs';
 import { catalogue } from './catalogue.mjs';
 
-// What each drill's first screen shows, for the picture's alt text.
-const firstScreens = {
-    trelvin: 'its title and instructions in a white box',
-    quastor: "the three forms of Ohm's law, I = E / R, E = I × R and R = E / I, over examples of entering numbers",
-    bramlin: 'a circuit of four branches, R1 to R4, above the instructions',
-    vodrick: 'ten numbered equations beside a series circuit, above the instructions',
-    halvane: "the voltmeter's two scales, 0 to 50 and 0 to 15 volts, above the instructions",
-    pellatch: 'the ten colours under their digits, a sample resistor with its three bands labelled, and the menu',
-};
 // The drill whose page takes the colour-name option, and how the index offers it.
 const bandNamesDrill = 'pellatch';
 
@@ -37,8 +29,8 @@ const cards = drills.map((drill, i) => {
     const png = join(scratch, `${drill}.png`);
     execFileSync(replayTool, [drill, '--png', png], { stdio: ['ignore', 'ignore', 'inherit'] });
     const picture = readFileSync(png).toString('base64');
-    const { menuName = drill, about = '' } = catalogue[drill] ?? {};
-    const alt = `First screen of ${menuName}` + (firstScreens[drill] ? `: ${firstScreens[drill]}` : '');
+    const { menuName = drill, about = '', firstScreen } = catalogue[drill] ?? {};
+    const alt = `First screen of ${menuName}` + (firstScreen ? `: ${firstScreen}` : '');
     return `<a class="drill" href="${drill}.html"><img src="data:image/png;base64,${picture}" width="640" height="350" alt="${escape(alt)}">` +
            `<span class="name">${i + 1}. ${escape(menuName)} <span class="program">${escape(drill)}</span></span>` +
            `<span class="about">${escape(about)}</span></a>`;
@@ -58,15 +50,19 @@ ${appHead()}<style>
                   max(1.5em, env(safe-area-inset-bottom)) max(1.5em, env(safe-area-inset-left)); }
   h1 { margin: 0 0 0.2em; color: #fff; font-size: 1.6em; }
   p { margin: 0 0 1.2em; }
-  main { display: grid; grid-template-columns: repeat(auto-fill, minmax(320px, 1fr)); gap: 1.5em; }
+  .drills { display: grid; grid-template-columns: repeat(auto-fill, minmax(min(320px, 100%), 1fr)); gap: 1.5em; }
   a.drill { display: flex; flex-direction: column; color: inherit; text-decoration: none; padding: 0.5em;
             border: 2px solid #333; border-radius: 6px; }
-  a.drill:hover, a.drill:focus { border-color: #5f5; outline: none; }
+  a.drill:hover, a.drill:focus { border-color: #5f5; }
+  a:focus-visible { outline: 3px solid #ff0; outline-offset: 2px; }
   img { width: 100%; height: auto; aspect-ratio: 4 / 3; }
   .name { margin-top: 0.5em; color: #fff; font-weight: bold; font-size: 1.2em; }
   .program { color: #999; font-weight: normal; font-size: 0.8em; }
   .options label { display: inline-flex; align-items: center; gap: 0.5em; min-height: 44px; cursor: pointer; }
-  .options input { width: 1.4em; height: 1.4em; margin: 0; }
+  .options input { flex: none; width: 1.4em; height: 1.4em; margin: 0; }
+  /* The words for a keyboard and a mouse, or for a touch screen. */
+  .for-touch { display: none; }
+  @media (pointer: coarse) { .for-keys { display: none; } .for-touch { display: block; } }
   .options input:focus-visible { outline: 3px solid #ff0; outline-offset: 2px; }
   #teachers { max-width: 50em; margin-top: 2em; }
   #teachers h2 { color: #fff; font-size: 1.2em; }
@@ -76,16 +72,20 @@ ${appHead()}<style>
 </style>
 </head>
 <body>
+<header>
 <h1>DC electronics drills</h1>
-<p>Choose a drill (click it, or press its number). Each drill runs in this browser, with no network and nothing to install;
-Alt+Enter switches it to full screen.</p>
-${drills.includes(bandNamesDrill) ? `<p class="options"><label><input type="checkbox" id="band-names"> Name the band colours</label>
-(${escape(catalogue[bandNamesDrill]?.menuName ?? bandNamesDrill)}: each band's colour also in words)</p>` : ''}
+<p class="for-keys">Choose a drill (click it, or press its number). Each drill runs in this browser, with no network and
+nothing to install; Alt+Enter switches it to full screen.</p>
+<p class="for-touch">Tap a drill to start it. Each drill runs in this browser, with no network and nothing to install.</p>
+${drills.includes(bandNamesDrill) ? `<p class="options"><label><input type="checkbox" id="band-names"><span>Name the band colours
+(${escape(catalogue[bandNamesDrill]?.menuName ?? bandNamesDrill)}: each band's colour also in words)</span></label></p>` : ''}
+</header>
 <main>
+<div class="drills">
 ${cards.join('\n')}
-</main>
-<section id="teachers">
-<h2>For teachers</h2>
+</div>
+<section id="teachers" aria-labelledby="teachers-heading">
+<h2 id="teachers-heading">For teachers</h2>
 <p>At the end of a drill the student saves the results (the line under the screen: Save results) as one CSV file,
 <code>DRILL-STUDENT-YYYYMMDD-HHMMSS.csv</code>, a row for each graded question. A page opened as
 <code>NAME.html?student=NAME</code> puts that name on the results; otherwise the page asks for one before saving.
@@ -109,6 +109,7 @@ results" and "Save results" appear on the line under the screen when a drill end
 did what and which questions the class missed most, as tables and charts. The files are read in the browser and never
 leave it. From a terminal, <code>./drill report FILE...</code> writes the same report as one page.</p>
 </section>
+</main>
 <script>
   window.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.altKey || event.metaKey) return;

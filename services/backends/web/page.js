@@ -176,7 +176,8 @@ Module.drillPage = (() => {
     function backToDrill() {
         canvas.focus({ preventScroll: true });
     }
-    screen.addEventListener('pointerdown', backToDrill);
+    // A click on the picture takes the focus from a control (where nothing has it, it stays so).
+    screen.addEventListener('pointerdown', () => control(document.activeElement) && backToDrill());
 
     function keyCode(event) {
         if (Object.hasOwn(kinds, event.key)) {
