@@ -46,7 +46,8 @@ const roads = {
 // a control whose words are cut or wrap onto a second line, a page that scrolls.
 function layoutFaults() {
     const faults = [];
-    const shown = (element) => element.getClientRects().length > 0;
+    // Shown: laid out, and bigger than the pixel that a text kept for screen readers alone takes.
+    const shown = (element) => element.getClientRects().length > 0 && element.getBoundingClientRect().width > 1;
     const name = (element) => (element.dataset.key !== undefined ? `key ${JSON.stringify(element.dataset.key)}` : element.id
         ? `#${element.id}` : element.tagName.toLowerCase());
     const controls = [...document.querySelectorAll('#keys button, #bar button, #bar a')].filter(shown);

@@ -396,7 +396,8 @@ describe("in a learning platform's frame", chromiumOnly, () => {
             const { context, page, frame } = await framedPage(drill);
             try {
                 assert.equal(await focusNote(frame).innerText(), 'Click or tap the drill to start');
-                assert.equal(await frame.locator('#bar h1').isVisible(), false); // the note is in the title's place
+                // The note is in the title's place; the title stays, a pixel, for screen readers.
+                assert.ok((await frame.locator('#bar h1').boundingBox()).width <= 1);
                 await page.keyboard.press('1'); // goes to the platform's page, not the drill
                 await frame.waitForTimeout(200);
                 assert.equal(await frame.evaluate(() => window.drillStatus.inputWaits), 1);
