@@ -4,10 +4,8 @@
 // overlapping from a small phone to a laptop, held either way, with the keypad and without
 // (in Chromium, whose automation resizes a page in place).
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { clock, firstDifference, openPage, pagePicture, pageUrl, pressKeys, replay, root, settle,
+import { axeViolations, clock, firstDifference, openPage, pagePicture, pageUrl, pressKeys, replay, settle,
          siteDrills } from './browser.mjs';
 import { engineNames, launchEngine } from './engines.mjs';
 
@@ -75,20 +73,6 @@ function layoutFaults() {
     const page = document.scrollingElement;
     if (page.scrollWidth > innerWidth || page.scrollHeight > innerHeight) faults.push('the page scrolls');
     return faults;
-}
-
-// axe-core's script, put into each page it checks.
-const axeSource = readFileSync(join(root, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8');
-
-// The rules axe-core's run breaks on the page now, each with the elements it found.
-async function axeViolations(page) {
-    await page.evaluate((source) => {
-        if (!window.axe) (0, eval)(source);
-    }, axeSource);
-    return page.evaluate(async () => {
-        const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
-        return violations.map(({ id, nodes }) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`);
-    });
 }
 
 for (const engineName of engines) {

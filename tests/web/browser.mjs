@@ -192,3 +192,18 @@ export function readPng(bytes) {
     }
     return { width, height, rgba };
 }
+
+// axe-core's script, put into each page it checks (read when first asked for).
+let axeSource = null;
+
+// The rules axe-core's run breaks on the page now, each with the elements it found.
+export async function axeViolations(page) {
+    axeSource ??= readFileSync(join(root, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8');
+    await page.evaluate((source) => {
+        if (!window.axe) (0, eval)(source);
+    }, axeSource);
+    return page.evaluate(async () => {
+        const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+        return violations.map(({ id, nodes }) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`);
+    });
+}

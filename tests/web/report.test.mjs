@@ -7,7 +7,7 @@ import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { readResults, mergeRows } from '../../tools/report/figures.mjs';
 import { makeClassFiles, students } from '../report/fixture.mjs';
-import { launchBrowser, pageUrl, replayTool } from './browser.mjs';
+import { axeViolations, launchBrowser, pageUrl, replayTool } from './browser.mjs';
 
 let browser;
 const { folder, files } = makeClassFiles(replayTool);
@@ -57,6 +57,7 @@ describe('the class report page', () => {
         assert.equal(table[students.ben][trelvin], `1/${drills.trelvin.roundSize} (3 %), in progress`);
         assert.deepEqual(await page.$$eval('#file-list li', (items) => items.map((item) => item.textContent)),
                          Object.values(files).map((path) => `${basename(path)}: ${rowsOf([path]).length} rows`));
+        assert.equal((await axeViolations(page)).join('\n'), '', 'axe-core finds nothing on the report');
         assert.deepEqual(page.problems, []);
         assert.ok(page.requests.every((url) => url.startsWith('file:') || url.startsWith('data:') || url.startsWith('blob:')),
                   `nothing is fetched from elsewhere: ${page.requests}`);
@@ -87,6 +88,7 @@ describe('the class report page', () => {
 
     test('a drop, the same file twice counted once, and the filters', async () => {
         const page = await reportPage();
+        assert.equal((await axeViolations(page)).join('\n'), '', 'axe-core finds nothing on the page before any file');
         const dropped = [files.chloe, files.chloe].map((path) => ({ name: basename(path), text: readFileSync(path, 'utf8') }));
         await page.evaluate((list) => {
             const transfer = new DataTransfer();
