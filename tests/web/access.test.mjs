@@ -223,3 +223,16 @@ describe('the layout', chromiumOnly, () => {
         }
     }
 });
+
+describe('the index', chromiumOnly, () => {
+    test('talks of taps on a touch screen, and of keys and clicks with a keyboard and a mouse', async () => {
+        for (const [touch, shown, hidden] of [[true, /Tap a drill/, /Alt\+Enter|press its number/], [false, /Alt\+Enter/, /Tap a drill/]]) {
+            const page = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: touch, isMobile: touch });
+            await page.goto(pageUrl('index.html'));
+            const text = await page.locator('header').innerText();
+            assert.match(text, shown);
+            assert.doesNotMatch(text, hidden);
+            await page.close();
+        }
+    });
+});
