@@ -323,7 +323,7 @@ Module.drillPage = (() => {
     let audioEndFrame = 0; // where the last scheduled tone ends, in frames of the context's clock
     let held = [];         // tones waiting for the context to run, each with its start in ms
     let heldEnd = 0;       // where the held tones end, in ms of performance.now()
-    const holdLimit = 3000; // ms: a held tone due longer ago than this is dropped, never played
+    const holdLimit = 10000; // ms: a held tone due longer ago than this is dropped, never played
     let sleeping = false;  // suspended by this page after a second of silence
     let suspending = null; // the suspension on its way, until it is done
     let sleepTimer = 0;
