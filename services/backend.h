@@ -9,7 +9,7 @@
 
 #include "services/events.h"
 #include "services/recorder.h"
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace drills {
 

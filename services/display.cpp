@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "services/colour_name.h"
-#include "services/cp437.h"
-#include "services/font.h"
-#include "services/line_editor.h"
-#include "services/results.h"
+#include "services/results/results.h"
+#include "services/screen/colour_name.h"
+#include "services/screen/cp437.h"
+#include "services/screen/font.h"
+#include "services/text/line_editor.h"
 
 namespace drills {
 

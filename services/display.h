@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "services/backend.h"
-#include "services/draw_path.h"
-#include "services/drawing.h"
-#include "services/number_text.h"
 #include "services/random.h"
-#include "services/screen.h"
-#include "services/text_grid.h"
-#include "services/tune.h"
+#include "services/screen/draw_path.h"
+#include "services/screen/drawing.h"
+#include "services/screen/screen.h"
+#include "services/sound/tune.h"
+#include "services/text/number_text.h"
+#include "services/text/text_grid.h"
 
 namespace drills {
 

@@ -23,7 +23,7 @@ class Recorder {
     // A key wait or a line input took this key from the type-ahead: '\r' for Enter, '\b' for
     // Backspace, Caps Lock applied.
     virtual void key_taken(char) {}
-    // A drill graded a question, once, when its outcome is final (services/results.h).
+    // A drill graded a question, once, when its outcome is final (services/results/results.h).
     virtual void question_graded(const QuestionResult&) {}
     // Words for a screen reader, in UTF-8, never drawn: what the picture shows now (each time
     // it changes; empty when there is nothing to describe), something to say at once (a try's

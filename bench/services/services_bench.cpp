@@ -13,9 +13,9 @@
 #include "memcpy_ratio.h"
 #include "services/backends/headless/headless.h"
 #include "services/display.h"
-#include "services/draw_path.h"
-#include "services/drawing.h"
-#include "services/screen.h"
+#include "services/screen/draw_path.h"
+#include "services/screen/drawing.h"
+#include "services/screen/screen.h"
 
 using namespace drills;
 

@@ -12,7 +12,7 @@
 #include "drills/common/answer_entry.h"
 #include "drills/common/prompts.h"
 #include "services/display.h"
-#include "services/drill_options.h"
+#include "services/options/drill_options.h"
 
 namespace drills {
 

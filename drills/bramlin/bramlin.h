@@ -9,8 +9,8 @@
 
 #include "drills/common/lettering.h"
 #include "drills/common/problem_deck.h"
-#include "services/drawing.h"
-#include "services/round.h"
+#include "services/results/round.h"
+#include "services/screen/drawing.h"
 
 namespace drills {
 

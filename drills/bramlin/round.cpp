@@ -1,7 +1,7 @@
 // The parallel-circuit drill's round: its sixteen problems with their one to three questions.
 #include "drills/bramlin/bank.h"
 #include "drills/bramlin/bramlin.h"
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills {
 namespace {

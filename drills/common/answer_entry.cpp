@@ -7,8 +7,8 @@
 #include <string>
 
 #include "services/display.h"
-#include "services/number_text.h"
-#include "services/results.h"
+#include "services/results/results.h"
+#include "services/text/number_text.h"
 
 namespace drills {
 namespace {

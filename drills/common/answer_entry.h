@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace drills {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "services/display.h"
-#include "services/round.h"
+#include "services/results/round.h"
 
 namespace drills {
 

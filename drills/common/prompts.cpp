@@ -2,7 +2,7 @@
 #include "drills/common/prompts.h"
 
 #include "services/display.h"
-#include "services/number_text.h"
+#include "services/text/number_text.h"
 
 namespace drills {
 namespace {

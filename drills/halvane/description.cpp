@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills::halvane {
 

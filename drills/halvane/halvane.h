@@ -6,8 +6,8 @@
 #include <string>
 
 #include "drills/halvane/reading.h"
-#include "services/drawing.h"
-#include "services/round.h"
+#include "services/results/round.h"
+#include "services/screen/drawing.h"
 
 namespace drills {
 

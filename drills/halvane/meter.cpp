@@ -5,7 +5,7 @@
 #include "drills/halvane/bank.h"
 #include "drills/halvane/reading.h"
 #include "services/display.h"
-#include "services/number_text.h"
+#include "services/text/number_text.h"
 
 namespace drills::halvane {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "services/drawing.h"
+#include "services/screen/drawing.h"
 
 namespace drills {
 class Display;

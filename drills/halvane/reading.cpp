@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "services/number_text.h"
+#include "services/text/number_text.h"
 
 namespace drills::halvane {
 

@@ -1,8 +1,8 @@
 // The voltmeter drill's round: ten readings of a range and a pointer drawn at random.
 #include "drills/halvane/bank.h"
 #include "drills/halvane/halvane.h"
-#include "services/number_text.h"
-#include "services/results.h"
+#include "services/results/results.h"
+#include "services/text/number_text.h"
 
 namespace drills {
 namespace {

@@ -11,9 +11,9 @@
 #include "drills/pellatch/description.h"
 #include "drills/pellatch/drawing.h"
 #include "services/display.h"
-#include "services/drill_options.h"
-#include "services/number_text.h"
-#include "services/results.h"
+#include "services/options/drill_options.h"
+#include "services/results/results.h"
+#include "services/text/number_text.h"
 
 namespace drills {
 

@@ -2,7 +2,7 @@
 // resistance to the three colour-code digits, on random standard values.
 #pragma once
 
-#include "services/round.h"
+#include "services/results/round.h"
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include "drills/pellatch/bank.h"
 #include "drills/pellatch/pellatch.h"
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills {
 namespace {

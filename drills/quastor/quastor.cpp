@@ -12,9 +12,9 @@
 #include "drills/common/sound_switch.h"
 #include "drills/quastor/drawing.h"
 #include "services/display.h"
-#include "services/drill_options.h"
-#include "services/number_text.h"
-#include "services/results.h"
+#include "services/options/drill_options.h"
+#include "services/results/results.h"
+#include "services/text/number_text.h"
 
 namespace drills {
 

@@ -10,7 +10,7 @@
 
 #include "drills/common/problem_deck.h"
 #include "drills/quastor/bank.h"
-#include "services/round.h"
+#include "services/results/round.h"
 
 namespace drills {
 

@@ -1,7 +1,7 @@
 // The Ohm's-law drill's round: its fourteen word problems, one answer each.
 #include "drills/quastor/bank.h"
 #include "drills/quastor/quastor.h"
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills {
 namespace {

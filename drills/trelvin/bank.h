@@ -10,7 +10,7 @@
 
 #include "drills/common/palette.h"
 #include "drills/common/prompts.h"
-#include "services/cp437.h"
+#include "services/screen/cp437.h"
 
 namespace drills::trelvin {
 

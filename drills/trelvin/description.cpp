@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills::trelvin {
 

@@ -1,7 +1,7 @@
 // The series-parallel drill's round: the ten circuits with their three questions each.
 #include "drills/trelvin/bank.h"
 #include "drills/trelvin/trelvin.h"
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills {
 namespace {

@@ -11,7 +11,7 @@
 #include "drills/common/sound_switch.h"
 #include "drills/trelvin/description.h"
 #include "services/display.h"
-#include "services/drill_options.h"
+#include "services/options/drill_options.h"
 
 namespace drills {
 

@@ -12,7 +12,7 @@
 #include "drills/common/problem_deck.h"
 #include "drills/trelvin/bank.h"
 #include "drills/trelvin/circuits.h"
-#include "services/round.h"
+#include "services/results/round.h"
 
 namespace drills {
 

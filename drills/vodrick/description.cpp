@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills::vodrick {
 

@@ -2,7 +2,7 @@
 // one equation to name.
 #include "drills/vodrick/bank.h"
 #include "drills/vodrick/vodrick.h"
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills {
 namespace {

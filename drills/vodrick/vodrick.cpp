@@ -9,7 +9,7 @@
 #include "drills/vodrick/description.h"
 #include "drills/vodrick/drawing.h"
 #include "services/display.h"
-#include "services/drill_options.h"
+#include "services/options/drill_options.h"
 
 namespace drills {
 

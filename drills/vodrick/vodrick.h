@@ -12,7 +12,7 @@
 #include "drills/common/lettering.h"
 #include "drills/common/problem_deck.h"
 #include "drills/vodrick/bank.h"
-#include "services/round.h"
+#include "services/results/round.h"
 
 namespace drills {
 

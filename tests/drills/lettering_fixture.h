@@ -6,7 +6,7 @@
 
 #include "services/backends/headless/headless.h"
 #include "services/display.h"
-#include "services/font.h"
+#include "services/screen/font.h"
 
 namespace drills {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "services/draw_path.h"
+#include "services/screen/draw_path.h"
 #include "tests/services/guarded_page.h"
 
 namespace {

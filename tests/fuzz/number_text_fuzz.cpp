@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/number_text.h"
+#include "services/text/number_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/round.h"
+#include "services/results/round.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "services/tune.h"
+#include "services/sound/tune.h"
 
 namespace {
 

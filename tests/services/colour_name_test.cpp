@@ -1,7 +1,7 @@
 // Names of the display colours, as a screen reader reads a block of colour.
 #include <gtest/gtest.h>
 
-#include "services/colour_name.h"
+#include "services/screen/colour_name.h"
 
 namespace drills {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "services/backends/headless/headless.h"
 #include "services/backends/headless/screen_text.h"
-#include "services/cp437.h"
 #include "services/display.h"
+#include "services/screen/cp437.h"
 
 using namespace drills;
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "services/draw_path.h"
-#include "services/drawing.h"
+#include "services/screen/draw_path.h"
+#include "services/screen/drawing.h"
 #include "tests/services/guarded_page.h"
 
 using namespace drills;

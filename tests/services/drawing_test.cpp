@@ -9,7 +9,7 @@
 #include <numbers>
 #include <set>
 
-#include "services/drawing.h"
+#include "services/screen/drawing.h"
 #include "tests/services/guarded_page.h"
 
 using namespace drills;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/drill_options.h"
+#include "services/options/drill_options.h"
 
 using drills::DrillOptionError;
 using drills::DrillOptions;

@@ -1,6 +1,6 @@
 // The two PC fonts: blanks and full blocks, recognisable letters, the electronics symbols, and
 // printable characters that the screen-text reader can tell apart.
-#include "services/font.h"
+#include "services/screen/font.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "services/draw_path.h"
-#include "services/screen.h"
+#include "services/screen/draw_path.h"
+#include "services/screen/screen.h"
 
 struct GuardedPage {
     std::array<std::uint8_t, 8192> before;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "services/number_text.h"
+#include "services/text/number_text.h"
 
 using drills::number_to_text;
 using drills::text_to_number;

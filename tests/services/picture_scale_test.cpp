@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "services/picture_scale.h"
-#include "services/screen.h"
+#include "services/backends/desktop/picture_scale.h"
+#include "services/screen/screen.h"
 
 using namespace drills;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/round.h"
+#include "services/results/round.h"
 
 namespace drills {
 namespace {

@@ -1,14 +1,14 @@
 // Pixels out of the page: the RGBA conversion, vector and portable alike, and the text grid's
 // glyphs, each against the plain definition for every attribute pair and every glyph.
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "services/font.h"
-#include "services/text_grid.h"
+#include "services/screen/font.h"
+#include "services/text/text_grid.h"
 
 namespace drills {
 namespace {

@@ -1,6 +1,6 @@
 // Square-wave synthesis: sample-exact durations, pitch, silence, streaming, and the whole track
 // of timed tones as a WAV file holds it.
-#include "services/square_wave.h"
+#include "services/sound/square_wave.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

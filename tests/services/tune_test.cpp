@@ -1,5 +1,5 @@
 // Tune strings: pitches, lengths, articulation, settings carried between calls, bad input.
-#include "services/tune.h"
+#include "services/sound/tune.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "drills/pellatch/pellatch.h"
 #include "services/display.h"
-#include "services/drill_options.h"
+#include "services/options/drill_options.h"
 #include "tests/drills/command_fixture.h"
 #include "tools/soak/profile.h"
 #include "tools/soak/soak.h"

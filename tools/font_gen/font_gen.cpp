@@ -1,5 +1,5 @@
 // font-gen: turns two console fonts (PSF1 or PSF2, uncompressed, 8 pixels wide, with a Unicode
-// table) into services/font_data.cpp, the 8 x 14 text font and the 8 x 8 glyph font indexed by
+// table) into services/screen/font_data.cpp, the 8 x 14 text font and the 8 x 8 glyph font indexed by
 // code page 437 code. Each code is looked up through the font's Unicode table.
 //
 //   font-gen TEXT_FONT.psf GLYPH_FONT.psf OUTPUT.cpp [NOTE_LINE...]
@@ -7,7 +7,7 @@
 // The note lines go into the generated file's header comment (source packages, licence).
 // A font taller than needed gives its top rows (the ninth row of an 8 x 9 font is its line gap).
 
-#include "services/cp437.h"
+#include "services/screen/cp437.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
                      text_name.c_str(), glyph_name.c_str());
         std::fprintf(out, "// looked up through the font's Unicode table.\n");
         for (int i = 4; i < argc; ++i) std::fprintf(out, "//%s%s\n", argv[i][0] ? " " : "", argv[i]);
-        std::fprintf(out, "\n#include \"services/font.h\"\n\nnamespace drills {\n\n");
+        std::fprintf(out, "\n#include \"services/screen/font.h\"\n\nnamespace drills {\n\n");
         write_table(out, "const std::array<std::array<std::uint8_t, 14>, 256> text_font", text_table);
         write_table(out, "const std::array<std::array<std::uint8_t, 8>, 256> glyph_font", glyph_table);
         std::fprintf(out, "std::uint8_t font_glyph_row(int code, int row)\n{\n"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates services/font_data.cpp from Debian's console fonts:
+# Regenerates services/screen/font_data.cpp from Debian's console fonts:
 #   Uni2-VGA14.psf.gz (package console-setup-linux) -> text_font, 8 x 14
 #   default8x9.psf.gz (package console-data)         -> glyph_font, rows 0-7
 # Needs both packages installed (only here; builds use the committed file).
@@ -29,10 +29,10 @@ gunzip -c "$glyph_font" >"$temp/default8x9.psf"
 
 package_of() { dpkg-query -W -f='${Package} ${Version}' "$1" 2>/dev/null || echo "$1"; }
 
-"$build/bin/font-gen" "$temp/Uni2-VGA14.psf" "$temp/default8x9.psf" "$root/services/font_data.cpp" \
+"$build/bin/font-gen" "$temp/Uni2-VGA14.psf" "$temp/default8x9.psf" "$root/services/screen/font_data.cpp" \
     "Sources: $text_font from Debian package $(package_of console-setup-linux)," \
     "  whose copyright file states that all console fonts are public domain;" \
     "  $glyph_font from Debian package $(package_of console-data)," \
     "  Linux console data under the GNU General Public License, version 2." \
     "Regenerate with tools/font_gen/generate.sh."
-echo "wrote $root/services/font_data.cpp"
+echo "wrote $root/services/screen/font_data.cpp"

@@ -21,10 +21,10 @@
 #include "services/backends/headless/headless.h"
 #include "services/backends/headless/screen_text.h"
 #include "services/display.h"
-#include "services/drill_options.h"
-#include "services/output_path.h"
-#include "services/results_file.h"
-#include "services/round.h"
+#include "services/options/drill_options.h"
+#include "services/results/output_path.h"
+#include "services/results/results_file.h"
+#include "services/results/round.h"
 
 namespace drills {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "drills/catalogue.h"
 #include "generated/report_drills.h"
-#include "services/results.h"
-#include "services/round.h"
+#include "services/results/results.h"
+#include "services/results/round.h"
 
 int main()
 {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "drill_list.h"
-#include "services/drill_options.h"
+#include "services/options/drill_options.h"
 #include "tools/soak/profile.h"
 #include "tools/soak/soak.h"
 

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "services/backends/headless/screen_text.h"
-#include "services/cp437.h"
 #include "services/display.h"
-#include "services/font.h"
+#include "services/screen/cp437.h"
+#include "services/screen/font.h"
 
 namespace drills::soak {
 

@@ -11,7 +11,7 @@
 
 #include "drills/catalogue.h"
 #include "services/backends/desktop/desktop_backend.h"
-#include "services/results_file.h"
+#include "services/results/results_file.h"
 
 namespace drills {
 

@@ -15,8 +15,8 @@
 
 #include "services/backend.h"
 #include "services/backends/desktop/clock.h"
+#include "services/backends/desktop/picture_scale.h"
 #include "services/backends/desktop/speaker.h"
-#include "services/picture_scale.h"
 
 namespace drills {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "services/square_wave.h"
+#include "services/sound/square_wave.h"
 
 namespace drills {
 

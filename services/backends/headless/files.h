@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/screen.h"
-#include "services/square_wave.h"
+#include "services/screen/screen.h"
+#include "services/sound/square_wave.h"
 
 namespace drills {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "services/backend.h"
-#include "services/square_wave.h"
+#include "services/sound/square_wave.h"
 
 namespace drills {
 

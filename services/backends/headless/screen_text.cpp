@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "services/cp437.h"
-#include "services/font.h"
+#include "services/screen/cp437.h"
+#include "services/screen/font.h"
 
 namespace drills {
 

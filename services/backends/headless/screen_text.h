@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace drills {
 

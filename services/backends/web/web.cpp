@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "services/backends/web/web_backend.h"
-#include "services/results.h"
-#include "services/round.h"
+#include "services/results/results.h"
+#include "services/results/round.h"
 
 // The page's results.js keeps the results for the end line and reports them to a learning
 // platform. The calls, each with one object as JSON text:

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "services/display.h"
-#include "services/drill_options.h"
-#include "services/round.h"
+#include "services/options/drill_options.h"
+#include "services/results/round.h"
 
 namespace drills {
 

@@ -8,7 +8,7 @@
 
 #include "drills/bramlin/bank.h"
 #include "drills/bramlin/bramlin.h"
-#include "services/font.h"
+#include "services/screen/font.h"
 #include "tests/drills/drill_run.h"
 
 namespace drills::testing {

@@ -9,7 +9,7 @@
 
 #include "services/backends/headless/headless.h"
 #include "services/display.h"
-#include "services/tune.h"
+#include "services/sound/tune.h"
 
 namespace drills {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "drills/halvane/bank.h"
-#include "services/draw_path.h"
-#include "services/drawing.h"
+#include "services/screen/draw_path.h"
+#include "services/screen/drawing.h"
 #include "tests/services/guarded_page.h"
 
 namespace drills::halvane {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "drills/halvane/reading.h"
-#include "services/number_text.h"
+#include "services/text/number_text.h"
 #include "tests/drills/halvane/halvane_run.h"
 
 namespace drills::testing {

@@ -2,7 +2,7 @@
 #include <array>
 #include <gtest/gtest.h>
 
-#include "services/cp437.h"
+#include "services/screen/cp437.h"
 #include "tests/drills/pellatch/pellatch_run.h"
 
 namespace drills::testing {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "services/tune.h"
+#include "services/sound/tune.h"
 #include "tests/drills/pellatch/pellatch_run.h"
 
 namespace drills::testing {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "drills/quastor/drawing.h"
-#include "services/draw_path.h"
+#include "services/screen/draw_path.h"
 #include "tests/services/guarded_page.h"
 
 namespace drills::quastor {

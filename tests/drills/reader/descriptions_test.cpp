@@ -21,7 +21,7 @@
 #include "drills/vodrick/bank.h"
 #include "drills/vodrick/description.h"
 #include "drills/vodrick/vodrick.h"
-#include "services/results.h"
+#include "services/results/results.h"
 #include "tests/drills/drill_run.h"
 
 namespace drills::testing {

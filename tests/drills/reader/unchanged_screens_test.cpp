@@ -16,7 +16,7 @@
 #include "services/backends/headless/headless.h"
 #include "services/backends/headless/screen_text.h"
 #include "services/display.h"
-#include "services/drill_options.h"
+#include "services/options/drill_options.h"
 
 namespace drills::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "drills/quastor/quastor.h"
 #include "drills/trelvin/trelvin.h"
 #include "drills/vodrick/vodrick.h"
-#include "services/round.h"
+#include "services/results/round.h"
 
 namespace drills::testing {
 namespace {

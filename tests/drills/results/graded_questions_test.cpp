@@ -14,7 +14,7 @@
 #include "drills/quastor/quastor.h"
 #include "drills/trelvin/trelvin.h"
 #include "drills/vodrick/vodrick.h"
-#include "services/results.h"
+#include "services/results/results.h"
 #include "tests/drills/drill_run.h"
 
 namespace drills::testing {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "services/results.h"
-#include "services/results_file.h"
+#include "services/results/results.h"
+#include "services/results/results_file.h"
 #include "tests/drills/command_fixture.h"
 
 namespace drills {

@@ -17,9 +17,9 @@
 #include "drills/trelvin/trelvin.h"
 #include "drills/vodrick/bank.h"
 #include "drills/vodrick/vodrick.h"
-#include "services/drill_options.h"
-#include "services/results.h"
-#include "services/round.h"
+#include "services/options/drill_options.h"
+#include "services/results/results.h"
+#include "services/results/round.h"
 #include "tests/drills/command_fixture.h"
 #include "tests/drills/drill_run.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "drills/trelvin/circuits.h"
-#include "services/draw_path.h"
-#include "services/drawing.h"
+#include "services/screen/draw_path.h"
+#include "services/screen/drawing.h"
 #include "tests/services/guarded_page.h"
 
 namespace drills::trelvin {

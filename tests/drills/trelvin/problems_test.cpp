@@ -6,7 +6,7 @@
 #include <string>
 
 #include "drills/trelvin/circuits.h"
-#include "services/draw_path.h"
+#include "services/screen/draw_path.h"
 #include "tests/drills/trelvin/trelvin_run.h"
 
 namespace drills::testing {

@@ -9,7 +9,7 @@
 
 #include "drills/trelvin/bank.h"
 #include "drills/trelvin/trelvin.h"
-#include "services/cp437.h"
+#include "services/screen/cp437.h"
 #include "tests/drills/drill_run.h"
 
 namespace drills::testing {

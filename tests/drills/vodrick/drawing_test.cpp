@@ -6,7 +6,7 @@
 
 #include "drills/common/lettering.h"
 #include "drills/vodrick/bank.h"
-#include "services/draw_path.h"
+#include "services/screen/draw_path.h"
 #include "tests/drills/vodrick/vodrick_run.h"
 #include "tests/services/guarded_page.h"
 

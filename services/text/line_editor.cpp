@@ -1,4 +1,4 @@
-#include "services/line_editor.h"
+#include "services/text/line_editor.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 //   Linux console data under the GNU General Public License, version 2.
 // Regenerate with tools/font_gen/generate.sh.
 
-#include "services/font.h"
+#include "services/screen/font.h"
 
 namespace drills {
 

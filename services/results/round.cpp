@@ -1,5 +1,5 @@
 // The round, its score, the resume state's text and the exact pass-or-fail comparison.
-#include "services/round.h"
+#include "services/results/round.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/results.h"
+#include "services/results/results.h"
 
 namespace drills {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "services/recorder.h"
-#include "services/round.h"
+#include "services/results/round.h"
 
 namespace drills {
 

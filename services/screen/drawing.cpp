@@ -1,6 +1,6 @@
 // Raster operations on one page: Bresenham lines and boxes, a span flood fill, ellipse
 // outlines and arcs, and saved blocks. Depends only on the page layout of screen.h.
-#include "services/drawing.h"
+#include "services/screen/drawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace drills {
 

@@ -1,9 +1,9 @@
-#include "services/colour_name.h"
+#include "services/screen/colour_name.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace drills {
 

@@ -1,5 +1,5 @@
 // The tune-string interpreter: turns music macro language into tones and rests.
-#include "services/tune.h"
+#include "services/sound/tune.h"
 
 #include <algorithm>
 #include <cmath>

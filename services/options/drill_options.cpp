@@ -1,5 +1,5 @@
 // One table of the drills' options and the parsers of a command line and a URL query.
-#include "services/drill_options.h"
+#include "services/options/drill_options.h"
 
 #include <algorithm>
 #include <cstdlib>

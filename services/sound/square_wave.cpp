@@ -1,5 +1,5 @@
 // Square-wave synthesis of a tone stream, sample-exact and phase-continuous.
-#include "services/square_wave.h"
+#include "services/sound/square_wave.h"
 
 #include <algorithm>
 #include <cmath>

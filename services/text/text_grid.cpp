@@ -1,11 +1,11 @@
-#include "services/text_grid.h"
+#include "services/text/text_grid.h"
 
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "services/cp437.h"
-#include "services/font.h"
+#include "services/screen/cp437.h"
+#include "services/screen/font.h"
 
 namespace drills {
 

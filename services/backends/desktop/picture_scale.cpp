@@ -1,9 +1,9 @@
-#include "services/picture_scale.h"
+#include "services/backends/desktop/picture_scale.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace drills {
 

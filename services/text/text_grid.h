@@ -1,5 +1,5 @@
 // The 80 x 25 text grid over a page: the cursor, the text attribute, and each character's
-// glyph from the 8 x 14 text font (services/font.h) painted into its cell, on attribute 0.
+// glyph from the 8 x 14 text font (services/screen/font.h) painted into its cell, on attribute 0.
 // The grid never scrolls: a new line on row 25 stays on row 25. Beside each page it keeps the
 // code it last painted in each cell, so that the text a page shows can be read back (for a
 // screen reader) without guessing glyphs from pixels.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace drills {
 

@@ -1,4 +1,4 @@
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 #include <cstddef>
 #include <cstring>

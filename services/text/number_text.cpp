@@ -1,4 +1,4 @@
-#include "services/number_text.h"
+#include "services/text/number_text.h"
 
 #include <algorithm>
 #include <charconv>

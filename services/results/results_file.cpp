@@ -1,5 +1,5 @@
 // Appending CSV rows to a results file with POSIX calls: O_APPEND, flock and one write a row.
-#include "services/results_file.h"
+#include "services/results/results_file.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "services/output_path.h"
+#include "services/results/output_path.h"
 
 namespace drills {
 

@@ -1,4 +1,4 @@
-#include "services/cp437.h"
+#include "services/screen/cp437.h"
 
 namespace drills {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace drills {
 

@@ -1,11 +1,11 @@
 // The results' texts: summary, CSV (RFC 4180), times; and the session's log of them.
-#include "services/results.h"
+#include "services/results/results.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "services/cp437.h"
-#include "services/number_text.h"
+#include "services/screen/cp437.h"
+#include "services/text/number_text.h"
 
 namespace drills {
 namespace {

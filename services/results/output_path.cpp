@@ -1,5 +1,5 @@
 // Path checks with POSIX calls: stat and access, nothing opened.
-#include "services/output_path.h"
+#include "services/results/output_path.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The draw-string interpreter: reads the commands one by one and draws them with the raster
 // operations of drawing.h. Whatever cannot be read is skipped; nothing here can fail.
-#include "services/draw_path.h"
+#include "services/screen/draw_path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <numbers>
 #include <optional>
 
-#include "services/drawing.h"
+#include "services/screen/drawing.h"
 
 namespace drills {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "services/screen.h"
-#include "services/text_grid.h"
+#include "services/screen/screen.h"
+#include "services/text/text_grid.h"
 
 namespace drills {
 
