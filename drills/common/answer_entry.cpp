@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "drills/common/prompts.h"
 #include "services/display.h"
 #include "services/results/results.h"
 #include "services/text/number_text.h"
@@ -18,6 +19,9 @@ constexpr std::string_view equation_keys = "123456789";
 constexpr std::array<std::string_view, 3> try_messages{"TRY AGAIN", "LAST CHANCE", "INCORRECT"};
 constexpr std::array<std::string_view, 2> try_announcements{"Try again.", "Last chance."};
 constexpr std::string_view right_announcement = "Right.";
+constexpr std::string_view typed_refusal =
+    "Not a value: type the answer as a number, in digits and a decimal point, with no unit.";
+constexpr std::string_view equation_refusal = "Not an equation: press the number of one in the list, 1 to 9.";
 constexpr std::array<std::string_view, 4> ordinals{"1st", "2nd", "3rd", "4th"};
 
 constexpr int typed_entry_width = 5; // the least a refused or wrong typed entry is blanked by
@@ -113,7 +117,7 @@ AnswerResult AnswerEntry::ask_typed_answer(std::string_view question, std::strin
         m_display.set_colour(m_settings.answer_attribute);
         std::string entry = m_display.read_line("", m_settings.last_entry_column, {typed_characters});
         if (entry.find_first_not_of(typed_characters) != std::string::npos) {
-            m_display.beep();
+            refuse(m_display, typed_refusal);
             blank_entry(entry.size());
             continue;
         }
@@ -171,7 +175,7 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
         m_display.print_number(value);
         m_display.print_text("   ");
         if (equation_keys.find(key) == std::string_view::npos) {
-            m_display.beep();
+            refuse(m_display, equation_refusal);
             m_display.move_cursor(entry_row, echo_column);
             m_display.print_text(blanks(key_echo_width));
             continue;

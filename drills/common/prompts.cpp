@@ -14,7 +14,16 @@ void print_prompt(Display& display, std::string_view text, PromptPlace place)
     display.print_text(text, LineEnd::line_end);
 }
 
+constexpr std::string_view another_problem_refusal = "Not taken: press Y for another problem or N to stop.";
+constexpr std::string_view continue_refusal = "Not taken: press 1 or 2.";
+
 } // namespace
+
+void refuse(Display& display, std::string_view what_is_taken)
+{
+    display.beep();
+    display.announce(what_is_taken, Urgency::assertive);
+}
 
 bool ask_another_problem(Display& display, PromptPlace place)
 {
@@ -23,7 +32,7 @@ bool ask_another_problem(Display& display, PromptPlace place)
         char key = display.wait_key(another_problem_keys);
         if (key == 'Y') return true;
         if (key == 'N') return false;
-        display.beep();
+        refuse(display, another_problem_refusal);
     }
 }
 
@@ -33,7 +42,7 @@ int ask_continue(Display& display, std::string_view text, PromptPlace place)
         print_prompt(display, text, place);
         int value = key_value(display, continue_keys);
         if (value == 1 || value == 2) return value;
-        display.beep();
+        refuse(display, continue_refusal);
     }
 }
 

@@ -69,6 +69,8 @@ inline constexpr std::string_view range_label_suffix = " VOLT RANGE";
 inline constexpr std::string_view reading_prompt_start = "TYPE IN YOUR READING TO";
 inline constexpr std::string_view reading_prompt_end = "DECIMAL PLACE(S), PRESS ENTER";
 inline constexpr std::string_view reading_characters = ".0123456789";
+inline constexpr std::string_view reading_refusal =
+    "Not a reading: type the volts in digits and a decimal point, with no unit.";
 inline constexpr std::string_view volts = " VOLTS";
 inline constexpr std::string_view continue_text = "PRESS 1 TO CONTINUE -------- PRESS 2 TO QUIT";
 inline constexpr PromptPlace continue_place{23, 20, prompt_attribute};

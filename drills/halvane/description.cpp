@@ -32,14 +32,18 @@ std::string divisions_text(int count)
     return std::to_string(count) + (count == 1 ? " small division" : " small divisions");
 }
 
-// A part of a small division to the nearest quarter, as an eye judges it: 0 (a little) to 4.
-int quarters(int pixels, int division_pixels)
+// A part of a small division to the nearest tenth, as a reader of a meter estimates it: 1 to 9
+// (a pixel past a tick is a tenth at least, a pixel before the next one nine at most). A tenth
+// of the finest division is within every range's tolerance.
+int tenths(int pixels, int division_pixels)
 {
-    return std::clamp(int(std::lround(4.0 * pixels / division_pixels)), 0, 4);
+    return std::clamp(int(std::lround(10.0 * pixels / division_pixels)), 1, 9);
 }
 
-constexpr std::string_view quarter_words[] = {"a little", "about a quarter", "about half",
-                                              "about three quarters", "almost all"};
+std::string tenths_text(int count)
+{
+    return "about " + std::to_string(count) + (count == 1 ? " tenth" : " tenths");
+}
 
 } // namespace
 
@@ -56,13 +60,9 @@ std::string pointer_place(Scale scale, int pointer_pos)
     if (part == 0)
         return past == 0 ? "exactly on " + mark_text
                          : "exactly " + divisions_text(past) + " past " + mark_text;
-    const int part_quarters = quarters(part, scale_geometry.division_pixels);
-    const std::string part_words(quarter_words[part_quarters]);
-    if (past == 0)
-        return part_quarters == 0 ? "just past " + mark_text
-                                  : "past " + mark_text + " by " + part_words + " of a small division";
-    return divisions_text(past) + " past " + mark_text +
-           (part_quarters == 0 ? ", and a little more" : ", and " + part_words + " of the next");
+    const std::string part_words = tenths_text(tenths(part, scale_geometry.division_pixels));
+    if (past == 0) return "past " + mark_text + " by " + part_words + " of a small division";
+    return divisions_text(past) + " past " + mark_text + ", and " + part_words + " of the next";
 }
 
 std::string describe_meter_face()

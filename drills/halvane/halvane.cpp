@@ -134,7 +134,7 @@ std::string Halvane::ask_reading()
             return entry;
         }
         // The whole rejected line goes, from before the prompt's end to the entry's last column.
-        m_display.beep();
+        refuse(m_display, reading_refusal);
         m_display.move_cursor(prompt_row, blank_column);
         m_display.print_text(blanks);
     }

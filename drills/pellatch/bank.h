@@ -71,6 +71,7 @@ inline constexpr std::string_view mode_1_prompt = "TYPE IN RESISTANCE VALUE IN O
 inline constexpr std::string_view mode_2_prompt = " ------- ENTER 3 COLOR CODE NUMBERS FROM ABOVE ";
 inline constexpr std::string_view choice_prompt = "ENTER YOUR CHOICE:";
 inline constexpr WaitKeys choice_keys{"123"};
+inline constexpr std::string_view choice_refusal = "Not taken: press 1, 2 or 3.";
 inline constexpr std::string_view continue_text = "PRESS 1 TO CONTINUE ---- PRESS 2 TO QUIT";
 inline constexpr PromptPlace continue_place{18, 20, text_attribute};
 inline constexpr std::string_view incorrect_r = "INCORRECT R =";
@@ -78,7 +79,9 @@ inline constexpr std::string_view r_equals = "R =";
 inline constexpr std::string_view correct_word = "CORRECT";
 inline constexpr std::string_view incorrect_word = "INCORRECT";
 inline constexpr std::string_view digits = "0123456789";
-inline constexpr WaitKeys resistance_keys{digits};  // the typed resistance
+inline constexpr WaitKeys resistance_keys{digits}; // the typed resistance
+inline constexpr std::string_view resistance_refusal =
+    "Not a resistance: type the ohms in digits only, with no unit.";
 inline constexpr WaitKeys colour_code_keys{digits}; // the three colour-code digits
 inline constexpr auto ohm_sign = pc_text("Ω");
 inline constexpr auto colour_block = pc_text("██  ");

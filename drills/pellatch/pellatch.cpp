@@ -95,7 +95,7 @@ void Pellatch::show_menu()
         }
         choice = key_value(m_display, choice_keys);
         if (choice >= 1 && choice <= 3) break;
-        m_display.beep();
+        refuse(m_display, choice_refusal);
     }
     m_display.draw_line(130, 140, 520, 210, 0, LineShape::filled_box);
 }
@@ -200,7 +200,7 @@ bool Pellatch::check_resistance_answer()
         m_display.set_colour(entry_attribute);
         answer = m_display.read_line(" ", text_columns, resistance_keys);
         if (answer.find_first_not_of(digits) == std::string::npos) break;
-        m_display.beep();
+        refuse(m_display, resistance_refusal);
         m_display.move_cursor(entry_row, entry_column);
         m_display.print_text(entry_blanks);
     }

@@ -156,6 +156,8 @@ inline constexpr int result_column = 47;
 
 // The value entry: the prompt on row 16 from column 20, the typed text after one blank.
 inline constexpr std::string_view answer_characters = "E-.0123456789";
+inline constexpr std::string_view answer_refusal =
+    "Not a value: type it in digits, with a decimal point, a minus or E for a power of ten, and no unit.";
 inline constexpr int entry_row = 16;
 inline constexpr int prompt_column = 20;
 inline constexpr int blanked_column = 60;

@@ -198,7 +198,7 @@ std::string Quastor::read_answer(std::string_view prompt_text)
         if (answer_text.find_first_not_of(answer_characters) == std::string::npos) return answer_text;
 
         // Refused: blank the whole line, at least the answer field's first eight columns.
-        m_display.beep();
+        refuse(m_display, answer_refusal);
         const int line_end = entry_column + int(answer_text.size());
         m_display.move_cursor(entry_row, blanked_column);
         m_display.print_text(std::string(std::max(least_blanked, line_end - blanked_column), ' '));
