@@ -40,6 +40,9 @@ const cases = [
     // and the drill's blanking of the wrong entry is no deletion by the student.
     { drill: 'trelvin', keys: [' ', '5', 'Enter'], description: /^Series-parallel circuit\. /, announced: 'Try again.',
       unsaid: '5 deleted' },
+    // A line the drill refuses: the beep, and what it takes said in the words of the question.
+    { drill: 'trelvin', keys: [' ', 'x', 'Enter'], description: /^Series-parallel circuit\. /,
+      announced: 'Not a value: type the answer as a number' },
     // A reading far off the scale: the face, then the reading.
     { drill: 'halvane', keys: [' ', '9', '9', '9', '9', '9', 'Enter'], description: /The pointer stands /,
       announced: 'A frowning face: wrong.' },
@@ -50,7 +53,7 @@ const cases = [
 
 describe("the drills' own words on their pages", () => {
     for (const { drill, keys, description, announced, screen, unsaid } of cases)
-        test(drill, { skip: !drills.includes(drill) }, async () => {
+        test(`${drill}: ${keys.join(' ')}`, { skip: !drills.includes(drill) }, async () => {
             const expected = replayWords(drill, keys);
             assert.match(expected.description, description);
             assert.ok(expected.announced.some((text) => text.startsWith(announced)), expected.announced.join(' | '));
