@@ -21,7 +21,7 @@ const startTarget = 30; // ms beyond an empty page's script, in the same engine
 const drills = siteDrills();
 const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
 const verdict = (value, target) => (value < target ? 'ok' : 'MISSED');
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 const failures = [];
 const print = (line, value, target) => {
     const result = verdict(value, target);
@@ -58,20 +58,36 @@ const markStages = `<script>(() => {
         };
     }
 })();</script>`;
-const withMarks = (html) => html.replace(/<meta charset[^>]*>/i, (meta) => meta + markStages);
-const emptyPage = '<!doctype html><meta charset="utf-8"><title>empty</title><script>window.started = performance.now()</script>';
+const withMarks = html => html.replace(/<meta charset[^>]*>/i, meta => meta + markStages);
+const emptyPage =
+    '<!doctype html><meta charset="utf-8"><title>empty</title><script>window.started = performance.now()</script>';
 
 // The pages with their marks and an empty page, in a scratch folder for file:// and from a
 // loopback server (the site as it is, the drill pages marked, the empty page beside them).
 const scratch = mkdtempSync(join(tmpdir(), 'drills-bench-'));
 writeFileSync(join(scratch, 'empty.html'), emptyPage);
-for (const drill of drills) writeFileSync(join(scratch, `${drill}.html`), withMarks(readFileSync(join(site, `${drill}.html`), 'utf8')));
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.json': 'application/json',
-                '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+for (const drill of drills)
+    writeFileSync(
+        join(scratch, `${drill}.html`),
+        withMarks(readFileSync(join(site, `${drill}.html`), 'utf8')),
+    );
+const types = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+};
 const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://host').pathname)).replace(/^(\.\.[/\\])+/, '');
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://host').pathname)).replace(
+        /^(\.\.[/\\])+/,
+        '',
+    );
     const name = path.slice(1);
-    const file = name === 'empty.html' || drills.some((drill) => name === `${drill}.html`) ? join(scratch, name) : join(site, name);
+    const file =
+        name === 'empty.html' || drills.some(drill => name === `${drill}.html`)
+            ? join(scratch, name)
+            : join(site, name);
     try {
         const body = readFileSync(file);
         response.writeHead(200, { 'content-type': types[extname(file)] || 'application/octet-stream' });
@@ -81,26 +97,32 @@ const server = createServer((request, response) => {
         response.end();
     }
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
 const places = {
-    'file://': (name) => pathToFileURL(join(scratch, name)).href,
-    http: (name) => `http://127.0.0.1:${server.address().port}/${name}`,
+    'file://': name => pathToFileURL(join(scratch, name)).href,
+    http: name => `http://127.0.0.1:${server.address().port}/${name}`,
 };
 
 console.log(`web benchmark of ${drills.length} drill pages in ${site}`);
 for (const drill of drills) {
     const bytes = readFileSync(join(site, `${drill}.html`));
     const gzipped = gzipSync(bytes, { level: 9 }).length;
-    print(`  ${drill.padEnd(9)} ${(gzipped / 1024).toFixed(1).padStart(6)} KB gzipped (${(bytes.length / 1024).toFixed(0)} KB); ` +
-          'target under 100 KB', gzipped, 100 * 1024);
+    print(
+        `  ${drill.padEnd(9)} ${(gzipped / 1024).toFixed(1).padStart(6)} KB gzipped (${(bytes.length / 1024).toFixed(0)} KB); ` +
+            'target under 100 KB',
+        gzipped,
+        100 * 1024,
+    );
 }
 
 // The first frame: each engine, each place, each drill, against an empty page's script there.
 const steps = ['parsed', 'unpacking', 'compiled', 'instantiated', 'running', 'presented'];
 for (const engineName of engines) {
     const engine = await launchEngine(engineName);
-    console.log(`  ${engineName} ${engine.version}: the first frame, median of ${loads} loads each after an empty page's; ` +
-                `target within ${startTarget} ms of its script`);
+    console.log(
+        `  ${engineName} ${engine.version}: the first frame, median of ${loads} loads each after an empty page's; ` +
+            `target within ${startTarget} ms of its script`,
+    );
     // Each drill's load follows an empty page's in the same engine and place, and the two are
     // compared pair by pair: a busy machine slows both alike.
     const loadTime = async (address, ready, time) => {
@@ -111,8 +133,12 @@ for (const engineName of engines) {
         await page.close();
         return found;
     };
-    const emptyTime = (place) => loadTime(places[place]('empty.html'), () => window.started !== undefined,
-                                          () => window.started);
+    const emptyTime = place =>
+        loadTime(
+            places[place]('empty.html'),
+            () => window.started !== undefined,
+            () => window.started,
+        );
     for (const place of Object.keys(places)) {
         const emptyTimes = [];
         console.log(`    from ${place}:`);
@@ -122,25 +148,34 @@ for (const engineName of engines) {
             const stages = [];
             for (let i = 0; i < loads; i++) {
                 const empty = await emptyTime(place);
-                const { first, marks } = await loadTime(places[place](`${drill}.html`),
-                                                        () => window.drillStatus && window.drillStatus.firstPresent !== null,
-                                                        () => ({ first: window.drillStatus.firstPresent, marks: window.startStages }));
+                const { first, marks } = await loadTime(
+                    places[place](`${drill}.html`),
+                    () => window.drillStatus && window.drillStatus.firstPresent !== null,
+                    () => ({ first: window.drillStatus.firstPresent, marks: window.startStages }),
+                );
                 emptyTimes.push(empty);
                 times.push(first);
                 beyond.push(first - empty);
                 stages.push({ ...marks, presented: first });
             }
             const first = median(times);
-            print(`      ${drill.padEnd(9)} ${first.toFixed(1).padStart(6)} ms (${Math.min(...times).toFixed(0)}-` +
-                  `${Math.max(...times).toFixed(0)}), ${median(beyond).toFixed(1).padStart(5)} ms more than an empty page's script`,
-                  median(beyond), startTarget);
+            print(
+                `      ${drill.padEnd(9)} ${first.toFixed(1).padStart(6)} ms (${Math.min(...times).toFixed(0)}-` +
+                    `${Math.max(...times).toFixed(0)}), ${median(beyond).toFixed(1).padStart(5)} ms more than an empty page's script`,
+                median(beyond),
+                startTarget,
+            );
             // Where the time goes: each stage's median in ms after the page's script began.
-            const after = (step) => median(stages.map((marks) => marks[step] - marks.script));
-            console.log(`        script at ${median(stages.map((marks) => marks.script)).toFixed(1)} ms, then ` +
-                        steps.map((step) => `${step} +${after(step).toFixed(1)}`).join(', '));
+            const after = step => median(stages.map(marks => marks[step] - marks.script));
+            console.log(
+                `        script at ${median(stages.map(marks => marks.script)).toFixed(1)} ms, then ` +
+                    steps.map(step => `${step} +${after(step).toFixed(1)}`).join(', '),
+            );
         }
-        console.log(`      (an empty page's script ran ${median(emptyTimes).toFixed(1)} ms from navigation, ` +
-                    `${Math.min(...emptyTimes).toFixed(0)}-${Math.max(...emptyTimes).toFixed(0)})`);
+        console.log(
+            `      (an empty page's script ran ${median(emptyTimes).toFixed(1)} ms from navigation, ` +
+                `${Math.min(...emptyTimes).toFixed(0)}-${Math.max(...emptyTimes).toFixed(0)})`,
+        );
     }
     await engine.close();
 }
@@ -153,10 +188,13 @@ const countCallbacks = () => {
     for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
         const original = window[name].bind(window);
         window[name] = (callback, ...rest) =>
-            original((...values) => {
-                window.callbacksFired++;
-                return callback(...values);
-            }, ...rest);
+            original(
+                (...values) => {
+                    window.callbacksFired++;
+                    return callback(...values);
+                },
+                ...rest,
+            );
     }
 };
 
@@ -181,33 +219,58 @@ print(`    for a key:    ${String(keyIdle).padStart(6)} callbacks in ${idleSecon
 const lineKeys = drill === 'pellatch' ? ['1'] : [' '];
 await pressKeys(page, lineKeys);
 const lineIdle = await idle();
-print(`    for a line:   ${String(lineIdle).padStart(6)} callbacks in ${idleSeconds} s (the caret blinks in CSS); target 0`,
-      lineIdle, 1);
+print(
+    `    for a line:   ${String(lineIdle).padStart(6)} callbacks in ${idleSeconds} s (the caret blinks in CSS); target 0`,
+    lineIdle,
+    1,
+);
 
 // A key to its presented change: the keydown's time to the present, and whether the present
 // came before the next animation frame.
 const latencies = [];
 let late = 0;
-for (const key of ['4', '7', '0', 'Backspace', 'Backspace', 'Backspace', '1', '2', 'Backspace', 'Backspace']) {
+for (const key of [
+    '4',
+    '7',
+    '0',
+    'Backspace',
+    'Backspace',
+    'Backspace',
+    '1',
+    '2',
+    'Backspace',
+    'Backspace',
+]) {
     await page.evaluate(() => {
         window.keyTiming = { presentsBefore: window.drillStatus.presents };
-        window.addEventListener('keydown', (event) => {
-            window.keyTiming.down = event.timeStamp;
-            requestAnimationFrame(() => {
-                window.keyTiming.frame = performance.now();
-                window.keyTiming.presentedByFrame = window.drillStatus.presents > window.keyTiming.presentsBefore;
-            });
-        }, { once: true, capture: true });
+        window.addEventListener(
+            'keydown',
+            event => {
+                window.keyTiming.down = event.timeStamp;
+                requestAnimationFrame(() => {
+                    window.keyTiming.frame = performance.now();
+                    window.keyTiming.presentedByFrame =
+                        window.drillStatus.presents > window.keyTiming.presentsBefore;
+                });
+            },
+            { once: true, capture: true },
+        );
     });
     await page.keyboard.press(key);
     await settle(page);
     await page.waitForFunction(() => window.keyTiming.frame !== undefined);
-    const timing = await page.evaluate(() => ({ ...window.keyTiming, present: window.drillStatus.lastPresent }));
+    const timing = await page.evaluate(() => ({
+        ...window.keyTiming,
+        present: window.drillStatus.lastPresent,
+    }));
     latencies.push(timing.present - timing.down);
     if (!timing.presentedByFrame) late++;
 }
-print(`    key to frame: ${median(latencies).toFixed(1).padStart(6)} ms median of ${latencies.length} keys ` +
-      `(at most ${Math.max(...latencies).toFixed(1)} ms), ${late} after the next animation frame; target within one frame`,
-      late, 1);
+print(
+    `    key to frame: ${median(latencies).toFixed(1).padStart(6)} ms median of ${latencies.length} keys ` +
+        `(at most ${Math.max(...latencies).toFixed(1)} ms), ${late} after the next animation frame; target within one frame`,
+    late,
+    1,
+);
 await browser.close();
 if (failures.length) console.log(`missed: ${failures.length}`);

@@ -5,8 +5,18 @@
 // (in Chromium, whose automation resizes a page in place).
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { axeViolations, clock, firstDifference, openPage, pagePicture, pageUrl, pressKeys, replay, settle,
-         siteDrills } from './browser.mjs';
+import {
+    axeViolations,
+    clock,
+    firstDifference,
+    openPage,
+    pagePicture,
+    pageUrl,
+    pressKeys,
+    replay,
+    settle,
+    siteDrills,
+} from './browser.mjs';
 import { engineNames, launchEngine } from './engines.mjs';
 
 const drills = siteDrills();
@@ -14,7 +24,7 @@ const drills = siteDrills();
 const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
 const chromiumOnly = { skip: !engines.includes('chromium') && 'these run with the Chromium tests' };
 const launched = new Map(); // one browser an engine for the whole file
-const engineFor = (name) => {
+const engineFor = name => {
     if (!launched.has(name)) launched.set(name, launchEngine(name));
     return launched.get(name);
 };
@@ -30,13 +40,33 @@ after(async () => {
 // The keys that lead each drill to each state of the table, with this clock's problems: a
 // line wait (its answer entry, with the most keys on the keypad; the series circuits have
 // none), a wait for one key of a few, a wrong try and the wait after it, and the drill's end.
-const answers = (count) => Array(count).fill(['1', 'Enter']).flat();
+const answers = count => Array(count).fill(['1', 'Enter']).flat();
 const roads = {
-    trelvin: { line: [' '], key: [' ', ...answers(9)], wrong: [' ', '1', 'Enter'], end: [' ', ...answers(9), 'n'] },
-    quastor: { line: [' '], key: [' ', ...answers(1)], wrong: [' ', '1', 'Enter'], end: [' ', ...answers(1), '2'] },
-    bramlin: { line: [' '], key: [' ', ...answers(4)], wrong: [' ', '1', 'Enter'], end: [' ', ...answers(4), 'n'] },
+    trelvin: {
+        line: [' '],
+        key: [' ', ...answers(9)],
+        wrong: [' ', '1', 'Enter'],
+        end: [' ', ...answers(9), 'n'],
+    },
+    quastor: {
+        line: [' '],
+        key: [' ', ...answers(1)],
+        wrong: [' ', '1', 'Enter'],
+        end: [' ', ...answers(1), '2'],
+    },
+    bramlin: {
+        line: [' '],
+        key: [' ', ...answers(4)],
+        wrong: [' ', '1', 'Enter'],
+        end: [' ', ...answers(4), 'n'],
+    },
     vodrick: { key: [' '], wrong: [' ', '1'], end: [' ', ...answers(4), 'n'] },
-    halvane: { line: [' '], key: [' ', ...answers(1)], wrong: [' ', '1', 'Enter'], end: [' ', ...answers(1), '2'] },
+    halvane: {
+        line: [' '],
+        key: [' ', ...answers(1)],
+        wrong: [' ', '1', 'Enter'],
+        end: [' ', ...answers(1), '2'],
+    },
     pellatch: { line: ['1'], key: ['2'], wrong: ['1', '1', 'Enter'], end: ['1', '1', 'Enter', '2', '3'] },
 };
 
@@ -45,30 +75,47 @@ const roads = {
 function layoutFaults() {
     const faults = [];
     // Shown: laid out, and bigger than the pixel that a text kept for screen readers alone takes.
-    const shown = (element) => element.getClientRects().length > 0 && element.getBoundingClientRect().width > 1;
-    const name = (element) => (element.dataset.key !== undefined ? `key ${JSON.stringify(element.dataset.key)}` : element.id
-        ? `#${element.id}` : element.tagName.toLowerCase());
+    const shown = element => element.getClientRects().length > 0 && element.getBoundingClientRect().width > 1;
+    const name = element =>
+        element.dataset.key !== undefined
+            ? `key ${JSON.stringify(element.dataset.key)}`
+            : element.id
+              ? `#${element.id}`
+              : element.tagName.toLowerCase();
     const controls = [...document.querySelectorAll('#keys button, #bar button, #bar a')].filter(shown);
-    const boxes = [document.getElementById('screen'), document.querySelector('#bar h1'), ...controls].filter(shown)
-        .map((element) => ({ element, box: element.getBoundingClientRect() }));
+    const boxes = [document.getElementById('screen'), document.querySelector('#bar h1'), ...controls]
+        .filter(shown)
+        .map(element => ({ element, box: element.getBoundingClientRect() }));
     for (const { element, box } of boxes) {
-        if (box.left < -0.5 || box.top < -0.5 || box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5)
+        if (
+            box.left < -0.5 ||
+            box.top < -0.5 ||
+            box.right > innerWidth + 0.5 ||
+            box.bottom > innerHeight + 0.5
+        )
             faults.push(`${name(element)} is off the screen`);
         if (element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1)
             faults.push(`${name(element)} is cut`);
     }
     for (const [i, a] of boxes.entries())
         for (const b of boxes.slice(i + 1))
-            if (a.box.left < b.box.right - 0.5 && b.box.left < a.box.right - 0.5 && a.box.top < b.box.bottom - 0.5 &&
-                b.box.top < a.box.bottom - 0.5)
+            if (
+                a.box.left < b.box.right - 0.5 &&
+                b.box.left < a.box.right - 0.5 &&
+                a.box.top < b.box.bottom - 0.5 &&
+                b.box.top < a.box.bottom - 0.5
+            )
                 faults.push(`${name(a.element)} and ${name(b.element)} overlap`);
     // Words on one line: the boxes of a control's text all start on its first line (lines of
     // a tight line height overlap a little).
     for (const element of controls) {
         const range = document.createRange();
         range.selectNodeContents(element);
-        const rects = [...range.getClientRects()].filter((rect) => rect.width > 0).sort((a, b) => a.top - b.top);
-        if (rects.some((rect) => rect.top > rects[0].top + rects[0].height / 2)) faults.push(`${name(element)} wraps`);
+        const rects = [...range.getClientRects()]
+            .filter(rect => rect.width > 0)
+            .sort((a, b) => a.top - b.top);
+        if (rects.some(rect => rect.top > rects[0].top + rects[0].height / 2))
+            faults.push(`${name(element)} wraps`);
     }
     const page = document.scrollingElement;
     if (page.scrollWidth > innerWidth || page.scrollHeight > innerHeight) faults.push('the page scrolls');
@@ -84,10 +131,10 @@ for (const engineName of engines) {
 
         // One table: every drill in each of its states, with and without the keypad, and the index.
         const states = ['first screen', 'line', 'key', 'wrong', 'end'];
-        for (const drill of drills.filter((name) => roads[name])) {
+        for (const drill of drills.filter(name => roads[name])) {
             test(`axe-core finds nothing on ${drill}'s page in any state, with the keypad or without`, async () => {
                 const found = [];
-                for (const state of states.filter((name) => name === 'first screen' || roads[drill][name]))
+                for (const state of states.filter(name => name === 'first screen' || roads[drill][name]))
                     for (const keypad of [false, true]) {
                         const page = await engine.newPage();
                         try {
@@ -115,16 +162,23 @@ for (const engineName of engines) {
             }
         });
 
-        test('the keyboard alone: Tab reaches every control and the keypad, Escape comes back to the drill, and the drill still gets its keys', { skip: !drills.includes('trelvin') }, async () => {
+        test('the keyboard alone: Tab reaches every control and the keypad, Escape comes back to the drill, and the drill still gets its keys', {
+            skip: !drills.includes('trelvin'),
+        }, async () => {
             const page = await engine.newPage();
             // Where the focus is: the control's id, a key of the keypad, or the drill's picture.
-            const focus = () => page.evaluate(() => {
-                const element = document.activeElement;
-                if (element.dataset.key !== undefined) return `key ${element.dataset.key}`;
-                return element === document.body || element === document.documentElement ? 'nothing' : `#${element.id}`;
-            });
-            const pressed = (id) => page.evaluate((id) => document.getElementById(id).getAttribute('aria-pressed'), id);
-            const focusOn = (selector) => page.evaluate((selector) => document.querySelector(selector).focus(), selector);
+            const focus = () =>
+                page.evaluate(() => {
+                    const element = document.activeElement;
+                    if (element.dataset.key !== undefined) return `key ${element.dataset.key}`;
+                    return element === document.body || element === document.documentElement
+                        ? 'nothing'
+                        : `#${element.id}`;
+                });
+            const pressed = id =>
+                page.evaluate(id => document.getElementById(id).getAttribute('aria-pressed'), id);
+            const focusOn = selector =>
+                page.evaluate(selector => document.querySelector(selector).focus(), selector);
             try {
                 await page.goto(pageUrl('trelvin.html', `?clock=${clock}`));
                 await settle(page);
@@ -132,7 +186,8 @@ for (const engineName of engines) {
                 // Tab first goes to the picture, then on to the Keypad button; Enter presses it.
                 await page.keyboard.press('Tab');
                 assert.equal(await focus(), '#picture');
-                for (let i = 0; i < 10 && (await focus()) !== '#show-keys'; i++) await page.keyboard.press('Tab');
+                for (let i = 0; i < 10 && (await focus()) !== '#show-keys'; i++)
+                    await page.keyboard.press('Tab');
                 await page.keyboard.press('Enter');
                 assert.equal(await pressed('show-keys'), 'true');
                 // None of it went to the drill: the first Tab is no "press any key".
@@ -150,13 +205,20 @@ for (const engineName of engines) {
                 // press it, and never reach the drill.
                 await focusOn('#sound');
                 await pressKeys(page, ['5']);
-                const soundIs = (state) => page.waitForFunction((state) => document.getElementById('sound')
-                    .getAttribute('aria-pressed') === state, state, { timeout: 5000, polling: 10 });
+                const soundIs = state =>
+                    page.waitForFunction(
+                        state => document.getElementById('sound').getAttribute('aria-pressed') === state,
+                        state,
+                        { timeout: 5000, polling: 10 },
+                    );
                 await page.keyboard.press('Enter');
                 await soundIs('false');
                 await page.keyboard.press(' ');
                 await soundIs('true');
-                assert.equal(firstDifference(replay('trelvin', [' ', '5']).picture.rgba, await pagePicture(page)), null);
+                assert.equal(
+                    firstDifference(replay('trelvin', [' ', '5']).picture.rgba, await pagePicture(page)),
+                    null,
+                );
                 // M mutes wherever the focus is, and is no key of the drill's.
                 await page.keyboard.press('Escape');
                 assert.equal(await focus(), '#picture');
@@ -164,29 +226,42 @@ for (const engineName of engines) {
                 await soundIs('false');
                 await page.keyboard.press('Enter'); // on the picture: the drill's Enter
                 await settle(page);
-                assert.equal(firstDifference(replay('trelvin', [' ', '5', 'Enter']).picture.rgba, await pagePicture(page)), null);
+                assert.equal(
+                    firstDifference(
+                        replay('trelvin', [' ', '5', 'Enter']).picture.rgba,
+                        await pagePicture(page),
+                    ),
+                    null,
+                );
 
                 // The whole round, from the picture through every key of the keypad and the bar's
                 // controls back to the picture (past the last one the browser's own bar may take
                 // a Tab), each with its focus ring (where the window has the focus: an automated
                 // window may have none, and then nothing in it matches :focus). Shift+Tab goes
                 // back a step.
-                const keys = await page.evaluate(() => [...document.querySelectorAll('#keys button')].map((key) => `key ${key.dataset.key}`));
+                const keys = await page.evaluate(() =>
+                    [...document.querySelectorAll('#keys button')].map(key => `key ${key.dataset.key}`),
+                );
                 assert.ok(keys.length > 10, `the keypad holds ${keys}`);
                 const round = [];
                 do {
                     await page.keyboard.press('Tab');
                     round.push(await focus());
-                    const ring = await page.evaluate(() => document.hasFocus() && getComputedStyle(document.activeElement).outlineStyle);
-                    if (round.at(-1) !== 'nothing' && ring !== false) assert.notEqual(ring, 'none', `a focus ring on ${round.at(-1)}`);
+                    const ring = await page.evaluate(
+                        () => document.hasFocus() && getComputedStyle(document.activeElement).outlineStyle,
+                    );
+                    if (round.at(-1) !== 'nothing' && ring !== false)
+                        assert.notEqual(ring, 'none', `a focus ring on ${round.at(-1)}`);
                     if (round.at(-1) === '#show-keys') {
                         await page.keyboard.press('Shift+Tab');
                         assert.equal(await focus(), '#sound');
                         await page.keyboard.press('Tab');
                     }
                 } while (round.at(-1) !== '#picture' && round.length < 40);
-                assert.deepEqual(round.filter((place) => place !== 'nothing'), [...keys, '#sound', '#show-keys', '#full-screen', '#to-list',
-                                                                             '#picture']);
+                assert.deepEqual(
+                    round.filter(place => place !== 'nothing'),
+                    [...keys, '#sound', '#show-keys', '#full-screen', '#to-list', '#picture'],
+                );
                 assert.deepEqual(await page.problems(), []);
             } finally {
                 await page.close();
@@ -196,24 +271,43 @@ for (const engineName of engines) {
 }
 
 describe('the layout', chromiumOnly, () => {
-    const sizes = [[320, 568], [375, 667], [768, 1024], [800, 1280]].flatMap(([width, height]) =>
-        [[width, height], [height, width]]);
+    const sizes = [
+        [320, 568],
+        [375, 667],
+        [768, 1024],
+        [800, 1280],
+    ].flatMap(([width, height]) => [
+        [width, height],
+        [height, width],
+    ]);
     for (const touch of [true, false]) {
-        for (const drill of drills.filter((name) => roads[name])) {
+        for (const drill of drills.filter(name => roads[name])) {
             test(`${drill} ${touch ? 'on a touch screen, with its keypad' : 'with a mouse and keyboard'}: nothing cut or overlapping`, async () => {
                 const [width, height] = sizes[0];
                 const options = touch ? { hasTouch: true, isMobile: true, deviceScaleFactor: 2 } : {};
                 const faults = [];
-                for (const state of ['first screen', 'line', 'key', 'end'].filter((name) => name === 'first screen' || roads[drill][name])) {
+                for (const state of ['first screen', 'line', 'key', 'end'].filter(
+                    name => name === 'first screen' || roads[drill][name],
+                )) {
                     const keys = roads[drill][state] ?? [];
-                    const page = await openPage(browser, pageUrl(`${drill}.html`, `?clock=${clock}`), { width, height }, options);
+                    const page = await openPage(
+                        browser,
+                        pageUrl(`${drill}.html`, `?clock=${clock}`),
+                        { width, height },
+                        options,
+                    );
                     await pressKeys(page, keys);
                     for (const [width, height] of sizes) {
                         await page.setViewportSize({ width, height });
-                        await page.waitForFunction(([width, height]) => innerWidth === width && innerHeight === height,
-                                                   [width, height]);
-                        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-                        for (const fault of await page.evaluate(layoutFaults)) faults.push(`${state}, ${width} x ${height}: ${fault}`);
+                        await page.waitForFunction(
+                            ([width, height]) => innerWidth === width && innerHeight === height,
+                            [width, height],
+                        );
+                        await page.evaluate(
+                            () => new Promise(resolve => requestAnimationFrame(() => resolve())),
+                        );
+                        for (const fault of await page.evaluate(layoutFaults))
+                            faults.push(`${state}, ${width} x ${height}: ${fault}`);
                     }
                     assert.deepEqual(page.problems, []);
                     await page.close();
@@ -226,8 +320,15 @@ describe('the layout', chromiumOnly, () => {
 
 describe('the index', chromiumOnly, () => {
     test('talks of taps on a touch screen, and of keys and clicks with a keyboard and a mouse', async () => {
-        for (const [touch, shown, hidden] of [[true, /Tap a drill/, /Alt\+Enter|press its number/], [false, /Alt\+Enter/, /Tap a drill/]]) {
-            const page = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: touch, isMobile: touch });
+        for (const [touch, shown, hidden] of [
+            [true, /Tap a drill/, /Alt\+Enter|press its number/],
+            [false, /Alt\+Enter/, /Tap a drill/],
+        ]) {
+            const page = await browser.newPage({
+                viewport: { width: 390, height: 844 },
+                hasTouch: touch,
+                isMobile: touch,
+            });
             await page.goto(pageUrl('index.html'));
             const text = await page.locator('header').innerText();
             assert.match(text, shown);

@@ -13,8 +13,21 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { clock, firstDifference, launchBrowser, pagePicture, pageUrl, pressKeys, readPng, replay, root, settle, site, siteDrills,
-         topics } from './browser.mjs';
+import {
+    clock,
+    firstDifference,
+    launchBrowser,
+    pagePicture,
+    pageUrl,
+    pressKeys,
+    readPng,
+    replay,
+    root,
+    settle,
+    site,
+    siteDrills,
+    topics,
+} from './browser.mjs';
 import { engineAbilities, engineNames, launchEngine } from './engines.mjs';
 
 const drills = siteDrills();
@@ -29,8 +42,13 @@ let server;
 let origin;
 let browser;
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.webmanifest': 'application/manifest+json',
-                '.png': 'image/png', '.txt': 'text/plain' };
+const types = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+    '.txt': 'text/plain',
+};
 function serve(request, response) {
     if (networkCut) {
         request.socket.destroy();
@@ -48,7 +66,9 @@ function serve(request, response) {
         const relative = normalize(path.slice(prefix.length) || 'index.html').replace(/^(\.\.[/\\])+/, '');
         try {
             const body = readFileSync(join(folder, relative));
-            response.writeHead(200, { 'content-type': types[extname(relative)] || 'application/octet-stream' });
+            response.writeHead(200, {
+                'content-type': types[extname(relative)] || 'application/octet-stream',
+            });
             response.end(body);
             return;
         } catch {
@@ -62,14 +82,14 @@ function serve(request, response) {
 // A copy of the site (without its SCORM packages), served under /NAME/.
 function servedCopy(name) {
     const folder = join(scratch, name);
-    cpSync(site, folder, { recursive: true, filter: (source) => !source.startsWith(join(site, 'scorm')) });
+    cpSync(site, folder, { recursive: true, filter: source => !source.startsWith(join(site, 'scorm')) });
     folders[`/${name}/`] = folder;
     return { folder, base: `${origin}/${name}/` };
 }
 
 before(async () => {
     server = createServer(serve);
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
     origin = `http://127.0.0.1:${server.address().port}`;
     if (engines.includes('chromium')) browser = await launchBrowser();
 });
@@ -82,10 +102,16 @@ after(async () => {
 // Headless chromium with a profile of its own in the folder: a context of the browser's, being
 // incognito, cannot install an app.
 async function launchProfile(folder) {
-    const executablePath = process.env.CHROMIUM ||
-        execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-    return chromium.launchPersistentContext(folder, { executablePath, headless: true,
-                                                      args: ['--disable-gpu', '--no-first-run', '--disable-background-networking'] });
+    const executablePath =
+        process.env.CHROMIUM ||
+        execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {
+            encoding: 'utf8',
+        }).trim();
+    return chromium.launchPersistentContext(folder, {
+        executablePath,
+        headless: true,
+        args: ['--disable-gpu', '--no-first-run', '--disable-background-networking'],
+    });
 }
 
 // A fresh profile's page, its console errors and uncaught exceptions collected.
@@ -93,8 +119,11 @@ async function newPage() {
     const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
     const page = await context.newPage();
     page.problems = [];
-    page.on('console', (message) => message.type() === 'error' && page.problems.push(`console: ${message.text()}`));
-    page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+    page.on(
+        'console',
+        message => message.type() === 'error' && page.problems.push(`console: ${message.text()}`),
+    );
+    page.on('pageerror', error => page.problems.push(`page error: ${error.message}`));
     return { context, page };
 }
 
@@ -104,18 +133,24 @@ async function firstVisit(page, url) {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
 }
 
-const cacheNames = (page) => page.evaluate(() => caches.keys());
-const workerVersion = (folder) => readFileSync(join(folder, 'service-worker.js'), 'utf8').match(/const version = '([0-9a-f]+)'/)[1];
+const cacheNames = page => page.evaluate(() => caches.keys());
+const workerVersion = folder =>
+    readFileSync(join(folder, 'service-worker.js'), 'utf8').match(/const version = '([0-9a-f]+)'/)[1];
 
 // The copy's pellatch page (or first drill's) changed as a rebuild would change it, and its
 // manifest and service worker made again by the build's own tool.
 function rebuild(folder, mark) {
     const page = join(folder, `${drills.includes('pellatch') ? 'pellatch' : drills[0]}.html`);
-    const html = readFileSync(page, 'utf8').replace(/<meta name="build" content="\d+">\n|(?=<title>)/, `<meta name="build" content="${mark}">\n`);
+    const html = readFileSync(page, 'utf8').replace(
+        /<meta name="build" content="\d+">\n|(?=<title>)/,
+        `<meta name="build" content="${mark}">\n`,
+    );
     writeFileSync(page, html);
-    execFileSync('node', [join(root, 'tools/web/make_app.mjs'), folder], { stdio: ['ignore', 'ignore', 'inherit'] });
+    execFileSync('node', [join(root, 'tools/web/make_app.mjs'), folder], {
+        stdio: ['ignore', 'ignore', 'inherit'],
+    });
 }
-const buildMark = (page) => page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? null);
+const buildMark = page => page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? null);
 
 // Until check() holds, asked every 100 ms for up to 30 s; a page being replaced meanwhile (a
 // reload into a new build) is asked again.
@@ -126,32 +161,56 @@ async function eventually(what, check) {
         } catch {
             // the page is being replaced
         }
-        await new Promise((resolve) => setTimeout(resolve, 100));
+        await new Promise(resolve => setTimeout(resolve, 100));
     }
     assert.fail(`never ${what}`);
 }
 const showsBuild = (page, mark) => eventually(`build ${mark}`, async () => (await buildMark(page)) === mark);
-const keepsCaches = (page, names) => eventually(`the caches ${names.join(', ')}`, async () =>
-    JSON.stringify((await cacheNames(page)).sort()) === JSON.stringify([...names].sort()));
+const keepsCaches = (page, names) =>
+    eventually(
+        `the caches ${names.join(', ')}`,
+        async () => JSON.stringify((await cacheNames(page)).sort()) === JSON.stringify([...names].sort()),
+    );
 
 // Offline: the index (at the folder's own address too) and drills asked with queries load
 // and play as the replay tool plays them.
 async function playOffline(page, base) {
     for (const url of [base, `${base}index.html?student=Ann`]) {
         await page.goto(url);
-        assert.equal(await page.evaluate(() => document.querySelectorAll('a.drill').length), drills.length, url);
+        assert.equal(
+            await page.evaluate(() => document.querySelectorAll('a.drill').length),
+            drills.length,
+            url,
+        );
     }
     const runs = [
-        { drill: drills[0], query: `?clock=${clock}&student=Ann%20Lee`, keys: [' ', '1', 'Enter'], options: [] },
+        {
+            drill: drills[0],
+            query: `?clock=${clock}&student=Ann%20Lee`,
+            keys: [' ', '1', 'Enter'],
+            options: [],
+        },
         ...(drills.includes('pellatch')
-            ? [{ drill: 'pellatch', query: `?band-names&clock=${clock}`, keys: ['1'], options: ['--band-names'] }] : []),
+            ? [
+                  {
+                      drill: 'pellatch',
+                      query: `?band-names&clock=${clock}`,
+                      keys: ['1'],
+                      options: ['--band-names'],
+                  },
+              ]
+            : []),
     ];
     for (const { drill, query, keys, options } of runs) {
         const expected = replay(drill, keys, options);
         await page.goto(`${base}${drill}.html${query}`);
         await settle(page);
         await pressKeys(page, keys);
-        assert.equal(firstDifference(expected.picture.rgba, await pagePicture(page)), null, `${drill}${query}`);
+        assert.equal(
+            firstDifference(expected.picture.rgba, await pagePicture(page)),
+            null,
+            `${drill}${query}`,
+        );
     }
 }
 
@@ -161,8 +220,11 @@ describe('installable', chromiumOnly, () => {
         const context = await launchProfile(join(scratch, 'profile'));
         const page = context.pages()[0] ?? (await context.newPage());
         page.problems = [];
-        page.on('console', (message) => message.type() === 'error' && page.problems.push(`console: ${message.text()}`));
-        page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+        page.on(
+            'console',
+            message => message.type() === 'error' && page.problems.push(`console: ${message.text()}`),
+        );
+        page.on('pageerror', error => page.problems.push(`page error: ${error.message}`));
         await firstVisit(page, `${base}index.html`);
         const cdp = await context.newCDPSession(page);
         const { url, errors, data } = await cdp.send('Page.getAppManifest');
@@ -175,16 +237,21 @@ describe('installable', chromiumOnly, () => {
         assert.equal(new URL(manifest.scope, url).href, base);
         assert.equal(manifest.display, 'standalone');
         assert.equal(manifest.orientation, 'any');
-        assert.deepEqual(manifest.shortcuts.map(({ name, url }) => ({ name, url })),
-                         drills.map((drill) => ({ name: topics[drill], url: `${drill}.html` })));
+        assert.deepEqual(
+            manifest.shortcuts.map(({ name, url }) => ({ name, url })),
+            drills.map(drill => ({ name: topics[drill], url: `${drill}.html` })),
+        );
         // Every icon is the PNG its entry says, and the maskable one is opaque to its corners.
-        const icons = [...manifest.icons, ...manifest.shortcuts.flatMap((shortcut) => shortcut.icons)];
-        assert.deepEqual(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose ?? 'any'}`),
-                         ['192x192 any', '512x512 any', '512x512 maskable']);
+        const icons = [...manifest.icons, ...manifest.shortcuts.flatMap(shortcut => shortcut.icons)];
+        assert.deepEqual(
+            manifest.icons.map(icon => `${icon.sizes} ${icon.purpose ?? 'any'}`),
+            ['192x192 any', '512x512 any', '512x512 maskable'],
+        );
         for (const icon of icons) {
             const { width, height, rgba } = readPng(readFileSync(join(folder, icon.src)));
             assert.equal(`${width}x${height}`, icon.sizes, icon.src);
-            if (icon.purpose === 'maskable') assert.equal(rgba[3], 255, `${icon.src} is transparent in its corner`);
+            if (icon.purpose === 'maskable')
+                assert.equal(rgba[3], 255, `${icon.src} is transparent in its corner`);
         }
         assert.deepEqual(page.problems, []);
         await context.close();
@@ -193,17 +260,27 @@ describe('installable', chromiumOnly, () => {
     test('the index and every drill page link the manifest and the home-screen icon', async () => {
         const { base, folder } = servedCopy('linked');
         const { context, page } = await newPage();
-        for (const name of ['index.html', ...drills.map((drill) => `${drill}.html`)]) {
+        for (const name of ['index.html', ...drills.map(drill => `${drill}.html`)]) {
             await page.goto(`${base}${name}`);
             const head = await page.evaluate(() => ({
                 manifest: document.querySelector('link[rel="manifest"]')?.href,
                 touchIcon: document.querySelector('link[rel="apple-touch-icon"]')?.href,
                 capable: document.querySelector('meta[name="apple-mobile-web-app-capable"]')?.content,
-                statusBar: document.querySelector('meta[name="apple-mobile-web-app-status-bar-style"]')?.content,
+                statusBar: document.querySelector('meta[name="apple-mobile-web-app-status-bar-style"]')
+                    ?.content,
                 theme: document.querySelector('meta[name="theme-color"]')?.content,
             }));
-            assert.deepEqual(head, { manifest: `${base}manifest.webmanifest`, touchIcon: `${base}icons/apple-touch-icon.png`,
-                                     capable: 'yes', statusBar: 'black', theme: '#000000' }, name);
+            assert.deepEqual(
+                head,
+                {
+                    manifest: `${base}manifest.webmanifest`,
+                    touchIcon: `${base}icons/apple-touch-icon.png`,
+                    capable: 'yes',
+                    statusBar: 'black',
+                    theme: '#000000',
+                },
+                name,
+            );
         }
         const touchIcon = readPng(readFileSync(join(folder, 'icons/apple-touch-icon.png')));
         assert.deepEqual([touchIcon.width, touchIcon.height, touchIcon.rgba[3]], [180, 180, 255]);
@@ -217,29 +294,52 @@ describe('offline', chromiumOnly, () => {
         const { base } = servedCopy('offline');
         const { context, page } = await newPage();
         const responses = [];
-        page.on('response', (response) => responses.push({ url: response.url(), worker: response.fromServiceWorker() }));
+        page.on('response', response =>
+            responses.push({ url: response.url(), worker: response.fromServiceWorker() }),
+        );
         await firstVisit(page, `${base}index.html`);
         // Requests outside the app's files go to the network untouched, in the folder or outside it.
-        assert.equal(await page.evaluate(() => fetch('../outside.txt').then((response) => response.text())), 'outside the folder\n');
-        assert.match(await page.evaluate(() => fetch('drills.txt').then((response) => response.text())), /^[a-z]+\n/);
-        assert.deepEqual(responses.filter(({ url }) => /outside\.txt|drills\.txt/.test(url)).map(({ worker }) => worker), [false, false]);
+        assert.equal(
+            await page.evaluate(() => fetch('../outside.txt').then(response => response.text())),
+            'outside the folder\n',
+        );
+        assert.match(
+            await page.evaluate(() => fetch('drills.txt').then(response => response.text())),
+            /^[a-z]+\n/,
+        );
+        assert.deepEqual(
+            responses.filter(({ url }) => /outside\.txt|drills\.txt/.test(url)).map(({ worker }) => worker),
+            [false, false],
+        );
 
         await context.setOffline(true);
         networkCut = true; // the browser's own requests too (the worker's update check)
         const before = served.length;
         responses.length = 0;
         await playOffline(page, base);
-        assert.deepEqual(responses.filter(({ worker }) => !worker), [], 'answered by the network');
+        assert.deepEqual(
+            responses.filter(({ worker }) => !worker),
+            [],
+            'answered by the network',
+        );
         assert.deepEqual(served.slice(before), [], 'asked of the server');
         assert.deepEqual(page.problems, []);
-        assert.equal(await page.evaluate(() => fetch('../outside.txt').then(() => 'fetched', () => 'failed')), 'failed');
+        assert.equal(
+            await page.evaluate(() =>
+                fetch('../outside.txt').then(
+                    () => 'fetched',
+                    () => 'failed',
+                ),
+            ),
+            'failed',
+        );
         networkCut = false;
         await context.close();
     });
 });
 
 describe('a new build', chromiumOnly, () => {
-    test('reaches the next visit, its old cache deleted and other folders\' kept; a drill under way plays on', async () => {
+    test("reaches the next visit, its old cache deleted and other folders' kept; a drill under way plays on", async () => {
         const other = servedCopy('other-folder');
         const { base, folder } = servedCopy('rebuilt');
         const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
@@ -247,8 +347,13 @@ describe('a new build', chromiumOnly, () => {
         await firstVisit(page, `${other.base}index.html`);
         await firstVisit(page, `${base}index.html`);
         const first = await cacheNames(page);
-        assert.deepEqual(first.sort(), [`electronics-drills ${other.base} ${workerVersion(other.folder)}`,
-                                        `electronics-drills ${base} ${workerVersion(folder)}`].sort());
+        assert.deepEqual(
+            first.sort(),
+            [
+                `electronics-drills ${other.base} ${workerVersion(other.folder)}`,
+                `electronics-drills ${base} ${workerVersion(folder)}`,
+            ].sort(),
+        );
 
         // The next visit opens the cached page, the new build is found, and the page (nothing
         // done on it yet) reloads itself into it.
@@ -256,25 +361,31 @@ describe('a new build', chromiumOnly, () => {
         await page.goto(`${base}${drill}.html?clock=${clock}`);
         await showsBuild(page, '2');
         await settle(page);
-        await keepsCaches(page, [`electronics-drills ${other.base} ${workerVersion(other.folder)}`,
-                                 `electronics-drills ${base} ${workerVersion(folder)}`]);
+        await keepsCaches(page, [
+            `electronics-drills ${other.base} ${workerVersion(other.folder)}`,
+            `electronics-drills ${base} ${workerVersion(folder)}`,
+        ]);
 
         // A drill under way is not reloaded when the next build takes over; its Start again opens it.
         const keys = ['1'];
         await pressKeys(page, keys);
         await page.evaluate(() => {
             window.stillHere = true;
-            navigator.serviceWorker.addEventListener('controllerchange', () => { window.tookOver = true; });
+            navigator.serviceWorker.addEventListener('controllerchange', () => {
+                window.tookOver = true;
+            });
         });
         rebuild(folder, 3);
-        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+        await page.evaluate(() =>
+            navigator.serviceWorker.getRegistration().then(registration => registration.update()),
+        );
         await page.waitForFunction(() => window.tookOver === true, null, { timeout: 30000 });
         await page.waitForTimeout(500); // time a reload would have taken to begin
         assert.equal(await page.evaluate(() => window.stillHere), true);
         assert.equal(firstDifference(replay(drill, keys).picture.rgba, await pagePicture(page)), null);
         await page.evaluate(() => document.getElementById('again').click());
         await showsBuild(page, '3');
-        assert.equal((await cacheNames(page)).filter((name) => name.includes(base)).length, 1);
+        assert.equal((await cacheNames(page)).filter(name => name.includes(base)).length, 1);
         assert.deepEqual(page.problems, []);
         await context.close();
     });
@@ -284,9 +395,9 @@ describe('without the app', chromiumOnly, () => {
     test('from file:// no worker is registered, nothing more is asked for, and the pages play as before', async () => {
         const { context, page } = await newPage();
         const requests = [];
-        page.on('request', (request) => requests.push(request.url()));
+        page.on('request', request => requests.push(request.url()));
         const warnings = [];
-        page.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
+        page.on('console', message => message.type() === 'warning' && warnings.push(message.text()));
         await page.goto(pageUrl('index.html'));
         const drill = drills[0];
         const keys = [' ', '1', 'Enter'];
@@ -296,18 +407,35 @@ describe('without the app', chromiumOnly, () => {
         assert.equal(firstDifference(replay(drill, keys).picture.rgba, await pagePicture(page)), null);
         await page.waitForTimeout(500); // time for a registration to begin
         assert.deepEqual(context.serviceWorkers(), []);
-        assert.deepEqual(requests.filter((url) => !/^(data|blob):/.test(url)),
-                         [pageUrl('index.html'), pageUrl(`${drill}.html`, `?clock=${clock}`)]);
-        assert.deepEqual(warnings.filter((text) => /offline/.test(text)), []);
+        assert.deepEqual(
+            requests.filter(url => !/^(data|blob):/.test(url)),
+            [pageUrl('index.html'), pageUrl(`${drill}.html`, `?clock=${clock}`)],
+        );
+        assert.deepEqual(
+            warnings.filter(text => /offline/.test(text)),
+            [],
+        );
         assert.deepEqual(page.problems, []);
         await context.close();
     });
 
-    test('a SCORM package\'s page has no manifest, no home-screen tags and no service worker', async () => {
+    test("a SCORM package's page has no manifest, no home-screen tags and no service worker", async () => {
         const drill = drills[0];
-        const page = execFileSync('unzip', ['-p', join(site, 'scorm', `${drill}-scorm2004.zip`), `${drill}.html`], {
-            encoding: 'utf8', maxBuffer: 1 << 26 });
-        for (const text of ['manifest.webmanifest', 'apple-touch-icon', 'apple-mobile-web-app', 'serviceWorker', 'service-worker.js'])
+        const page = execFileSync(
+            'unzip',
+            ['-p', join(site, 'scorm', `${drill}-scorm2004.zip`), `${drill}.html`],
+            {
+                encoding: 'utf8',
+                maxBuffer: 1 << 26,
+            },
+        );
+        for (const text of [
+            'manifest.webmanifest',
+            'apple-touch-icon',
+            'apple-mobile-web-app',
+            'serviceWorker',
+            'service-worker.js',
+        ])
             assert.equal(page.includes(text), false, text);
         assert.match(page, /<script id="program" type="application\/octet-stream">/);
     });
@@ -318,14 +446,16 @@ describe('without the app', chromiumOnly, () => {
 // whether a page could be. The network is cut at the server, as neither driver has a switch
 // for it (Playwright's setOffline is Chromium's here).
 describe('in Firefox and WebKit', () => {
-    for (const name of engines.filter((engine) => engine !== 'chromium')) {
+    for (const name of engines.filter(engine => engine !== 'chromium')) {
         test(`${name}: the worker installs, the pages play offline, and a new build reaches the next visit`, async () => {
             const { base, folder } = servedCopy(`in-${name}`);
             const engine = await launchEngine(name);
             const page = await engine.newPage();
             try {
                 await firstVisit(page, `${base}index.html`);
-                assert.deepEqual(await cacheNames(page), [`electronics-drills ${base} ${workerVersion(folder)}`]);
+                assert.deepEqual(await cacheNames(page), [
+                    `electronics-drills ${base} ${workerVersion(folder)}`,
+                ]);
                 networkCut = true;
                 const before = served.length;
                 try {
@@ -336,7 +466,9 @@ describe('in Firefox and WebKit', () => {
                 assert.deepEqual(served.slice(before), []);
 
                 rebuild(folder, 2);
-                await page.goto(`${base}${drills.includes('pellatch') ? 'pellatch' : drills[0]}.html?clock=${clock}`);
+                await page.goto(
+                    `${base}${drills.includes('pellatch') ? 'pellatch' : drills[0]}.html?clock=${clock}`,
+                );
                 await showsBuild(page, '2');
                 await keepsCaches(page, [`electronics-drills ${base} ${workerVersion(folder)}`]);
                 // WebKitGTK's WebDriver reports no console, and the engines' logger goes into file:// pages alone.

@@ -23,8 +23,12 @@ export function siteDrills() {
 }
 
 // The menu name of each drill (the topic its page's title names first), from drills/catalogue.tsv.
-export const topics = Object.fromEntries(readFileSync(join(root, 'drills/catalogue.tsv'), 'utf8')
-    .split('\n').filter((line) => /^[a-z]/.test(line)).map((line) => line.split('\t').slice(0, 2)));
+export const topics = Object.fromEntries(
+    readFileSync(join(root, 'drills/catalogue.tsv'), 'utf8')
+        .split('\n')
+        .filter(line => /^[a-z]/.test(line))
+        .map(line => line.split('\t').slice(0, 2)),
+);
 
 export function pageUrl(name, query = '') {
     return pathToFileURL(join(site, name)).href + query;
@@ -41,10 +45,10 @@ export async function launchBrowser() {
 export async function openPage(browser, url, viewport = { width: 960, height: 720 }, options = {}) {
     const page = await browser.newPage({ viewport, ...options });
     page.problems = [];
-    page.on('console', (message) => {
+    page.on('console', message => {
         if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
     });
-    page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+    page.on('pageerror', error => page.problems.push(`page error: ${error.message}`));
     await page.goto(url);
     await settle(page);
     return page;
@@ -52,8 +56,11 @@ export async function openPage(browser, url, viewport = { width: 960, height: 72
 
 // Until the drill waits for a key or a line (or has ended).
 export async function settle(page) {
-    await page.waitForFunction(() => window.drillStatus && (window.drillStatus.waiting || window.drillStatus.ended),
-                               null, { timeout: 20000, polling: 10 });
+    await page.waitForFunction(
+        () => window.drillStatus && (window.drillStatus.waiting || window.drillStatus.ended),
+        null,
+        { timeout: 20000, polling: 10 },
+    );
 }
 
 // Keys as names: one character, or Enter, Backspace, Escape, Tab, F1. Each is pressed only
@@ -67,7 +74,7 @@ export async function pressKeys(page, keys) {
 
 const scriptNames = { Enter: '{Enter}', Backspace: '{Backspace}', Escape: '{Esc}', Tab: '{Tab}', F1: '{F1}' };
 export function keyScript(keys) {
-    return keys.map((key) => scriptNames[key] ?? (key === '{' ? '{{' : key)).join('');
+    return keys.map(key => scriptNames[key] ?? (key === '{' ? '{{' : key)).join('');
 }
 
 // The drill after a key script in the replay tool, with the browser tests' fixed clock: its
@@ -88,11 +95,28 @@ function runReplay(drill, keys, options) {
     }
     const png = join(scratch, 'screen.png');
     const events = join(scratch, 'events.jsonl');
-    const ending = execFileSync(replayTool, [drill, ...options, '--clock', String(clock), '--keys', keyScript(keys), '--png', png,
-                                             '--events', events], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
+    const ending = execFileSync(
+        replayTool,
+        [
+            drill,
+            ...options,
+            '--clock',
+            String(clock),
+            '--keys',
+            keyScript(keys),
+            '--png',
+            png,
+            '--events',
+            events,
+        ],
+        { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] },
+    );
     const tones = [];
     let waited = false;
-    for (const event of readFileSync(events, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))) {
+    for (const event of readFileSync(events, 'utf8')
+        .split('\n')
+        .filter(Boolean)
+        .map(line => JSON.parse(line))) {
         if ('wait' in event) waited = true;
         if (!('hz' in event)) continue;
         tones.push({ hz: event.hz, seconds: event.s, kind: event.kind, start: event.t, afterInput: waited });
@@ -107,8 +131,10 @@ export function firstDifference(expected, found) {
         for (let c = 0; c < 4; c++)
             if (expected[i + c] !== found[i + c]) {
                 const pixel = i / 4;
-                return `first at (${pixel % 640}, ${Math.floor(pixel / 640)}): expected rgb(${expected.subarray(i, i + 3)}), ` +
-                       `found rgb(${found.subarray(i, i + 3)})`;
+                return (
+                    `first at (${pixel % 640}, ${Math.floor(pixel / 640)}): expected rgb(${expected.subarray(i, i + 3)}), ` +
+                    `found rgb(${found.subarray(i, i + 3)})`
+                );
             }
     return null;
 }
@@ -116,8 +142,12 @@ export function firstDifference(expected, found) {
 // The tones the page logged are the replay's: the replay log gives pitches and seconds to
 // six decimals.
 export function assertSameTones(found, expected) {
-    const rounded = (tones) => tones.map(({ hz, seconds, kind }) =>
-        ({ hz: Math.round(hz * 1e6), kind, seconds: Math.round(seconds * 1e6) }));
+    const rounded = tones =>
+        tones.map(({ hz, seconds, kind }) => ({
+            hz: Math.round(hz * 1e6),
+            kind,
+            seconds: Math.round(seconds * 1e6),
+        }));
     assert.deepEqual(rounded(found), rounded(expected));
 }
 
@@ -136,7 +166,8 @@ export async function pagePicture(page) {
                 data.set(shown.subarray(from, from + 4), (y * width + x) * 4);
             }
         let text = '';
-        for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        for (let i = 0; i < data.length; i += 0x8000)
+            text += String.fromCharCode(...data.subarray(i, i + 0x8000));
         return btoa(text);
     });
     return new Uint8Array(Buffer.from(base64, 'base64'));
@@ -199,11 +230,13 @@ let axeSource = null;
 // The rules axe-core's run breaks on the page now, each with the elements it found.
 export async function axeViolations(page) {
     axeSource ??= readFileSync(join(root, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8');
-    await page.evaluate((source) => {
+    await page.evaluate(source => {
         if (!window.axe) (0, eval)(source);
     }, axeSource);
     return page.evaluate(async () => {
         const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
-        return violations.map(({ id, nodes }) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`);
+        return violations.map(
+            ({ id, nodes }) => `${id}: ${nodes.map(node => node.target.join(' ')).join(', ')}`,
+        );
     });
 }

@@ -7,7 +7,16 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { clock, keyScript, launchBrowser, openPage, pageUrl, pressKeys, replayTool, siteDrills } from './browser.mjs';
+import {
+    clock,
+    keyScript,
+    launchBrowser,
+    openPage,
+    pageUrl,
+    pressKeys,
+    replayTool,
+    siteDrills,
+} from './browser.mjs';
 
 const drills = siteDrills();
 let browser;
@@ -24,10 +33,21 @@ after(async () => {
 // The replay's last description, and what it announced after its last key.
 function replayWords(drill, keys) {
     const events = join(scratch, `${drill}.jsonl`);
-    execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', keyScript(keys), '--events', events]);
+    execFileSync(replayTool, [
+        drill,
+        '--clock',
+        String(clock),
+        '--keys',
+        keyScript(keys),
+        '--events',
+        events,
+    ]);
     let description = '';
     let announced = [];
-    for (const event of readFileSync(events, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))) {
+    for (const event of readFileSync(events, 'utf8')
+        .split('\n')
+        .filter(Boolean)
+        .map(line => JSON.parse(line))) {
         if ('description' in event) description = event.description;
         if ('key' in event) announced = [];
         if ('announce' in event) announced.push(event.announce);
@@ -38,17 +58,35 @@ function replayWords(drill, keys) {
 const cases = [
     // A wrong try on the first question of the first circuit; the next try's line starts empty,
     // and the drill's blanking of the wrong entry is no deletion by the student.
-    { drill: 'trelvin', keys: [' ', '5', 'Enter'], description: /^Series-parallel circuit\. /, announced: 'Try again.',
-      unsaid: '5 deleted' },
+    {
+        drill: 'trelvin',
+        keys: [' ', '5', 'Enter'],
+        description: /^Series-parallel circuit\. /,
+        announced: 'Try again.',
+        unsaid: '5 deleted',
+    },
     // A line the drill refuses: the beep, and what it takes said in the words of the question.
-    { drill: 'trelvin', keys: [' ', 'x', 'Enter'], description: /^Series-parallel circuit\. /,
-      announced: 'Not a value: type the answer as a number' },
+    {
+        drill: 'trelvin',
+        keys: [' ', 'x', 'Enter'],
+        description: /^Series-parallel circuit\. /,
+        announced: 'Not a value: type the answer as a number',
+    },
     // A reading far off the scale: the face, then the reading.
-    { drill: 'halvane', keys: [' ', '9', '9', '9', '9', '9', 'Enter'], description: /The pointer stands /,
-      announced: 'A frowning face: wrong.' },
+    {
+        drill: 'halvane',
+        keys: [' ', '9', '9', '9', '9', '9', 'Enter'],
+        description: /The pointer stands /,
+        announced: 'A frowning face: wrong.',
+    },
     // A colour code no standard value has: 1, 9, 0.
-    { drill: 'pellatch', keys: ['2', '1', '9', '0'], description: /^The resistor of R = \d+ Ω: bands /,
-      announced: 'Wrong: the colour code is ', screen: 'brown  white  black  INCORRECT' },
+    {
+        drill: 'pellatch',
+        keys: ['2', '1', '9', '0'],
+        description: /^The resistor of R = \d+ Ω: bands /,
+        announced: 'Wrong: the colour code is ',
+        screen: 'brown  white  black  INCORRECT',
+    },
 ];
 
 describe("the drills' own words on their pages", () => {
@@ -56,13 +94,17 @@ describe("the drills' own words on their pages", () => {
         test(`${drill}: ${keys.join(' ')}`, { skip: !drills.includes(drill) }, async () => {
             const expected = replayWords(drill, keys);
             assert.match(expected.description, description);
-            assert.ok(expected.announced.some((text) => text.startsWith(announced)), expected.announced.join(' | '));
+            assert.ok(
+                expected.announced.some(text => text.startsWith(announced)),
+                expected.announced.join(' | '),
+            );
 
             const page = await openPage(browser, pageUrl(`${drill}.html`, `?clock=${clock}`));
             await pressKeys(page, keys);
             assert.equal(await page.locator('#picture-text').textContent(), expected.description);
             const said = await page.locator('#announce p').allTextContents();
-            for (const text of expected.announced) assert.ok(said.includes(text), `${text} in ${said.join(' | ')}`);
+            for (const text of expected.announced)
+                assert.ok(said.includes(text), `${text} in ${said.join(' | ')}`);
             if (unsaid) assert.ok(!said.includes(unsaid), said.join(' | '));
             if (screen) assert.ok((await page.locator('#screen-text').textContent()).includes(screen));
             assert.deepEqual(page.problems, []);

@@ -36,7 +36,7 @@ export const engineAbilities = {
 };
 
 const defaultViewport = { width: 960, height: 720 };
-const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+const sleep = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
 
 // The expression that evaluates fn (a function, called with arg, or an expression) in the
 // page, as a promise of the result's JSON text.
@@ -104,8 +104,15 @@ async function launchChromium(env) {
         executablePath: program('CHROMIUM', ['chromium', 'chromium-browser'], 'chromium'),
         headless: true,
         env: { ...process.env, ...env },
-        args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-               '--disable-component-update', '--disable-sync', '--autoplay-policy=document-user-activation-required'],
+        args: [
+            '--disable-gpu',
+            '--disable-quic',
+            '--no-first-run',
+            '--disable-background-networking',
+            '--disable-component-update',
+            '--disable-sync',
+            '--autoplay-policy=document-user-activation-required',
+        ],
         // Sound starts at a student's gesture, as in a desktop browser (headless Chromium and
         // Playwright would let it start at once), and is heard (Playwright would mute it).
         ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required', '--mute-audio'],
@@ -118,24 +125,36 @@ async function launchChromium(env) {
             const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: touch });
             const page = await context.newPage();
             const problems = [];
-            page.on('console', (message) => message.type() === 'error' && problems.push(`console: ${message.text()}`));
-            page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+            page.on(
+                'console',
+                message => message.type() === 'error' && problems.push(`console: ${message.text()}`),
+            );
+            page.on('pageerror', error => problems.push(`page error: ${error.message}`));
             const devTools = await context.newCDPSession(page);
             const evaluate = async (fn, arg) => {
                 const { result, exceptionDetails } = await devTools.send('Runtime.evaluate', {
-                    expression: evaluation(fn, arg), awaitPromise: true, returnByValue: true, userGesture: false });
-                if (exceptionDetails) throw new Error(`in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+                    expression: evaluation(fn, arg),
+                    awaitPromise: true,
+                    returnByValue: true,
+                    userGesture: false,
+                });
+                if (exceptionDetails)
+                    throw new Error(
+                        `in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`,
+                    );
                 return JSON.parse(result.value);
             };
             return {
                 raw: page,
-                goto: async (url) => void (await page.goto(url)),
+                goto: async url => void (await page.goto(url)),
                 evaluate,
                 waitForFunction: (fn, arg, options) =>
-                    pollUntil(evaluate, fn, arg, options, (error) => /context was destroyed|navigat/i.test(error.message)),
-                keyboard: { press: (key) => page.keyboard.press(key) },
-                click: (selector) => page.locator(selector).click(),
-                tap: (selector) => (touch ? page.locator(selector).tap() : page.locator(selector).click()),
+                    pollUntil(evaluate, fn, arg, options, error =>
+                        /context was destroyed|navigat/i.test(error.message),
+                    ),
+                keyboard: { press: key => page.keyboard.press(key) },
+                click: selector => page.locator(selector).click(),
+                tap: selector => (touch ? page.locator(selector).tap() : page.locator(selector).click()),
                 title: () => page.title(),
                 screenshot: () => page.screenshot(),
                 problems: async () => [...problems],
@@ -165,32 +184,43 @@ async function launchFirefox(env) {
             const page = await context.newPage();
             await page.setViewport({ ...viewport, hasTouch: touch, isMobile: touch });
             const problems = [];
-            page.on('console', (message) => message.type() === 'error' && problems.push(`console: ${message.text()}`));
-            page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+            page.on(
+                'console',
+                message => message.type() === 'error' && problems.push(`console: ${message.text()}`),
+            );
+            page.on('pageerror', error => problems.push(`page error: ${error.message}`));
             // BiDi's own script.evaluate, without the user activation Puppeteer's evaluate gives.
             const evaluate = async (fn, arg) => {
                 const { result } = await browser.connection.send('script.evaluate', {
-                    expression: evaluation(fn, arg), target: { context: page.mainFrame()._id }, awaitPromise: true,
-                    userActivation: false, resultOwnership: 'none' });
-                if (result.type === 'exception') throw new Error(`in the page: ${result.exceptionDetails.text}`);
+                    expression: evaluation(fn, arg),
+                    target: { context: page.mainFrame()._id },
+                    awaitPromise: true,
+                    userActivation: false,
+                    resultOwnership: 'none',
+                });
+                if (result.type === 'exception')
+                    throw new Error(`in the page: ${result.exceptionDetails.text}`);
                 return JSON.parse(result.result.value);
             };
             return {
                 raw: page,
-                goto: async (url) => void (await page.goto(url)),
+                goto: async url => void (await page.goto(url)),
                 evaluate,
                 waitForFunction: (fn, arg, options) =>
-                    pollUntil(evaluate, fn, arg, options, (error) => /context|navigat|discarded/i.test(error.message)),
+                    pollUntil(evaluate, fn, arg, options, error =>
+                        /context|navigat|discarded/i.test(error.message),
+                    ),
                 keyboard: {
                     async press(key) {
-                        const [modifier, named] = key.includes('+') && key.length > 1 ? key.split('+') : [null, key];
+                        const [modifier, named] =
+                            key.includes('+') && key.length > 1 ? key.split('+') : [null, key];
                         if (modifier) await page.keyboard.down(modifier);
                         await page.keyboard.press(named);
                         if (modifier) await page.keyboard.up(modifier);
                     },
                 },
-                click: (selector) => page.click(selector),
-                tap: (selector) => (touch ? page.tap(selector) : page.click(selector)),
+                click: selector => page.click(selector),
+                tap: selector => (touch ? page.tap(selector) : page.click(selector)),
                 title: () => page.title(),
                 screenshot: async () => Buffer.from(await page.screenshot()),
                 problems: async () => [...problems],
@@ -206,16 +236,26 @@ async function launchFirefox(env) {
 // A program that ends when this process does, however it ends: it runs under a shell that
 // stops it once its standard input (a pipe from here) closes. stdio: its output and errors.
 export function spawnTied(command, args, { env, stdio = ['ignore', 'ignore'], extraFds = 0 } = {}) {
-    const child = spawn('sh', ['-c', '"$@" & child=$!; cat >/dev/null; kill $child 2>/dev/null; wait $child', 'sh', command, ...args], {
-        env: { ...process.env, ...env },
-        stdio: ['pipe', ...stdio, ...Array(extraFds).fill('pipe')],
-    });
+    const child = spawn(
+        'sh',
+        [
+            '-c',
+            '"$@" & child=$!; cat >/dev/null; kill $child 2>/dev/null; wait $child',
+            'sh',
+            command,
+            ...args,
+        ],
+        {
+            env: { ...process.env, ...env },
+            stdio: ['pipe', ...stdio, ...Array(extraFds).fill('pipe')],
+        },
+    );
     child.stdin.on('error', () => {});
     return child;
 }
 
 export function stopTied(child) {
-    return new Promise((resolve) => {
+    return new Promise(resolve => {
         if (child.exitCode !== null || child.signalCode !== null) return resolve();
         child.once('exit', () => resolve());
         child.stdin.end();
@@ -224,10 +264,12 @@ export function stopTied(child) {
 
 // An X display of its own (-displayfd: the server picks a free number and says which).
 async function startXvfb() {
-    const xvfb = spawnTied('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'], { extraFds: 1 });
+    const xvfb = spawnTied('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'], {
+        extraFds: 1,
+    });
     const display = await new Promise((resolve, reject) => {
         let text = '';
-        xvfb.stdio[3].on('data', (data) => {
+        xvfb.stdio[3].on('data', data => {
             text += data;
             if (text.includes('\n')) resolve(`:${text.trim()}`);
         });
@@ -247,10 +289,17 @@ function freePort() {
     });
 }
 
-
 // WebDriver's key codes for the named keys.
-const webDriverKeys = { Enter: '\uE007', Backspace: '\uE003', Escape: '\uE00C', Tab: '\uE004', F1: '\uE031',
-                        Shift: '\uE008', Alt: '\uE00A', Control: '\uE009' };
+const webDriverKeys = {
+    Enter: '\uE007',
+    Backspace: '\uE003',
+    Escape: '\uE00C',
+    Tab: '\uE004',
+    F1: '\uE031',
+    Shift: '\uE008',
+    Alt: '\uE00A',
+    Control: '\uE009',
+};
 
 // The logger put into a page's copy, first in its head: WebKitGTK's WebDriver reports no
 // console, so the page keeps its console errors and uncaught exceptions itself.
@@ -295,7 +344,9 @@ async function launchWebKit(env) {
         await sleep(100);
     }
     const { sessionId, capabilities } = await request('POST', '/session', {
-        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
+        capabilities: {
+            alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } },
+        },
     });
     const session = `/session/${sessionId}`;
     await request('POST', `${session}/timeouts`, { script: 600000, pageLoad: 60000 });
@@ -326,8 +377,9 @@ async function launchWebKit(env) {
         const file = fileURLToPath(address);
         const html = readFileSync(file, 'utf8');
         const head = '<base href="' + pathToFileURL(file).href + '">' + problemLogger;
-        const logged = /<meta charset[^>]*>/i.test(html) ? html.replace(/<meta charset[^>]*>/i, (meta) => meta + head)
-                                                          : html.replace(/<head[^>]*>/i, (tag) => tag + head);
+        const logged = /<meta charset[^>]*>/i.test(html)
+            ? html.replace(/<meta charset[^>]*>/i, meta => meta + head)
+            : html.replace(/<head[^>]*>/i, tag => tag + head);
         const folder = join(scratch, String(copies++));
         rmSync(folder, { recursive: true, force: true });
         execFileSync('mkdir', ['-p', folder]);
@@ -355,13 +407,15 @@ async function launchWebKit(env) {
                 await run('POST', '/window/rect', { width: viewport.width, height: viewport.height });
                 const inner = await evaluate(() => [window.innerWidth, window.innerHeight]);
                 if (inner[0] !== viewport.width || inner[1] !== viewport.height) {
-                    await run('POST', '/window/rect', { width: 2 * viewport.width - inner[0],
-                                                        height: 2 * viewport.height - inner[1] });
+                    await run('POST', '/window/rect', {
+                        width: 2 * viewport.width - inner[0],
+                        height: 2 * viewport.height - inner[1],
+                    });
                 }
             };
             await resize();
-            const actions = (source) => run('POST', '/actions', { actions: [source] });
-            const centreOf = async (selector) => {
+            const actions = source => run('POST', '/actions', { actions: [source] });
+            const centreOf = async selector => {
                 const element = await run('POST', '/element', { using: 'css selector', value: selector });
                 return Object.values(element)[0];
             };
@@ -372,16 +426,20 @@ async function launchWebKit(env) {
                 },
                 evaluate,
                 waitForFunction: (fn, arg, options) =>
-                    pollUntil(evaluate, fn, arg, options, (error) => /javascript error|no such window|stale|unknown error/i.test(error.message)),
+                    pollUntil(evaluate, fn, arg, options, error =>
+                        /javascript error|no such window|stale|unknown error/i.test(error.message),
+                    ),
                 keyboard: {
                     async press(key) {
                         const names = key.length > 1 && key.includes('+') ? key.split('+') : [key];
-                        const values = names.map((name) => webDriverKeys[name] ?? name);
+                        const values = names.map(name => webDriverKeys[name] ?? name);
                         await actions({
                             type: 'key',
                             id: 'keyboard',
-                            actions: [...values.map((value) => ({ type: 'keyDown', value })),
-                                      ...values.reverse().map((value) => ({ type: 'keyUp', value }))],
+                            actions: [
+                                ...values.map(value => ({ type: 'keyDown', value })),
+                                ...values.reverse().map(value => ({ type: 'keyUp', value })),
+                            ],
                         });
                     },
                 },
@@ -398,7 +456,13 @@ async function launchWebKit(env) {
                         id: 'mouse',
                         parameters: { pointerType: 'mouse' },
                         actions: [
-                            { type: 'pointerMove', duration: 0, origin: { 'element-6066-11e4-a52e-4f735466cecf': element }, x: 0, y: 0 },
+                            {
+                                type: 'pointerMove',
+                                duration: 0,
+                                origin: { 'element-6066-11e4-a52e-4f735466cecf': element },
+                                x: 0,
+                                y: 0,
+                            },
                             { type: 'pointerDown', button: 0 },
                             { type: 'pointerUp', button: 0 },
                         ],

@@ -8,8 +8,21 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { assertSameTones, clock, firstDifference, openPage, pagePicture, pageUrl, pressKeys, readPng, replay, settle, site,
-         siteDrills, topics } from './browser.mjs';
+import {
+    assertSameTones,
+    clock,
+    firstDifference,
+    openPage,
+    pagePicture,
+    pageUrl,
+    pressKeys,
+    readPng,
+    replay,
+    settle,
+    site,
+    siteDrills,
+    topics,
+} from './browser.mjs';
 import { engineNames, launchEngine } from './engines.mjs';
 
 const drills = siteDrills();
@@ -18,7 +31,7 @@ const drills = siteDrills();
 const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
 const chromiumOnly = { skip: !engines.includes('chromium') && 'these run with the Chromium tests' };
 const launched = new Map(); // one browser an engine for the whole file
-const engineFor = (name) => {
+const engineFor = name => {
     if (!launched.has(name)) launched.set(name, launchEngine(name));
     return launched.get(name);
 };
@@ -41,7 +54,7 @@ async function drillPage(drill, viewport) {
 // Each drill adds its way out (with this clock's problems: wrong answers up to the prompt
 // to go on, and no); the colour-code drill also both modes, a wrong answer and F1.
 const everyDrill = [[], [' '], [' ', '1', 'Enter']];
-const answers = (count) => Array(count).fill(['1', 'Enter']).flat();
+const answers = count => Array(count).fill(['1', 'Enter']).flat();
 const ownSequences = {
     trelvin: [[' ', ...answers(9), 'n']],
     quastor: [[' ', ...answers(1), '2']],
@@ -91,7 +104,9 @@ for (const engineName of engines) {
 describe('keys', chromiumOnly, () => {
     const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
 
-    test('a key the menu refuses beeps and leaves the screen as it was', { skip: drill !== 'pellatch' }, async () => {
+    test('a key the menu refuses beeps and leaves the screen as it was', {
+        skip: drill !== 'pellatch',
+    }, async () => {
         const page = await drillPage(drill);
         const before = await pagePicture(page);
         await pressKeys(page, ['x', '7']);
@@ -103,13 +118,18 @@ describe('keys', chromiumOnly, () => {
         await page.close();
     });
 
-    test("the host's Caps Lock is undone: A typed with it on reaches the drill as a", { skip: drill !== 'pellatch' }, async () => {
+    test("the host's Caps Lock is undone: A typed with it on reaches the drill as a", {
+        skip: drill !== 'pellatch',
+    }, async () => {
         const expected = replay(drill, ['1', 'a', 'B']);
         const page = await drillPage(drill);
         await pressKeys(page, ['1']);
         // Playwright's keyboard has no Caps Lock state; a dispatched event carries one.
         for (const key of ['A', 'b']) {
-            await page.evaluate((key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, modifierCapsLock: true })), key);
+            await page.evaluate(
+                key => window.dispatchEvent(new KeyboardEvent('keydown', { key, modifierCapsLock: true })),
+                key,
+            );
             await settle(page);
         }
         assert.equal(firstDifference(expected.picture.rgba, await pagePicture(page)), null);
@@ -120,12 +140,14 @@ describe('keys', chromiumOnly, () => {
     // what it does next.
     const fullScreenButton = (page, label) => page.getByRole('button', { name: label, exact: true });
     const switches = {
-        'Alt+Enter': (page) => page.keyboard.press('Alt+Enter'),
-        "the bar's button": async (page) => {
-            const label = await page.evaluate(() => (document.fullscreenElement ? 'Exit full screen' : 'Full screen'));
+        'Alt+Enter': page => page.keyboard.press('Alt+Enter'),
+        "the bar's button": async page => {
+            const label = await page.evaluate(() =>
+                document.fullscreenElement ? 'Exit full screen' : 'Full screen',
+            );
             await fullScreenButton(page, label).click();
         },
-        "Enter on the bar's button": async (page) => {
+        "Enter on the bar's button": async page => {
             await page.locator('#full-screen').focus();
             await page.keyboard.press('Enter');
         },
@@ -155,7 +177,7 @@ describe('keys', chromiumOnly, () => {
         const url = page.url();
         await page.evaluate(() => {
             window.prevented = {};
-            window.addEventListener('keydown', (event) => {
+            window.addEventListener('keydown', event => {
                 window.prevented[(event.ctrlKey ? 'Control+' : '') + event.key] = event.defaultPrevented;
             });
         });
@@ -165,11 +187,24 @@ describe('keys', chromiumOnly, () => {
         }
         // Shortcuts the browser must keep, dispatched to the page only (a real F5 would reload it).
         await page.evaluate(() => {
-            for (const [key, ctrlKey] of [['F5', false], ['F11', false], ['F12', false], ['r', true], ['w', true]])
+            for (const [key, ctrlKey] of [
+                ['F5', false],
+                ['F11', false],
+                ['F12', false],
+                ['r', true],
+                ['w', true],
+            ])
                 window.dispatchEvent(new KeyboardEvent('keydown', { key, ctrlKey, cancelable: true }));
         });
         assert.deepEqual(await page.evaluate(() => window.prevented), {
-            F1: true, Backspace: true, Tab: false, F5: false, F11: false, F12: false, 'Control+r': false, 'Control+w': false,
+            F1: true,
+            Backspace: true,
+            Tab: false,
+            F5: false,
+            F11: false,
+            F12: false,
+            'Control+r': false,
+            'Control+w': false,
         });
         assert.equal(popups, 0);
         assert.equal(page.url(), url);
@@ -183,13 +218,26 @@ describe('sound', chromiumOnly, () => {
     // The refused key's beep, on the real clock: how long the drill waited for it, and the
     // frames of sound the page gave to WebAudio.
     async function refusedKeyBeep(page) {
-        await page.evaluate(() => window.addEventListener('keydown', () => { window.keyDown = performance.now(); }, { once: true }));
+        await page.evaluate(() =>
+            window.addEventListener(
+                'keydown',
+                () => {
+                    window.keyDown = performance.now();
+                },
+                { once: true },
+            ),
+        );
         await pressKeys(page, ['x']);
-        return page.evaluate(() => ({ waited: performance.now() - window.keyDown, frames: window.drillStatus.soundFrames,
-                                      tones: window.drillStatus.tones }));
+        return page.evaluate(() => ({
+            waited: performance.now() - window.keyDown,
+            frames: window.drillStatus.soundFrames,
+            tones: window.drillStatus.tones,
+        }));
     }
 
-    test('a beep plays through WebAudio, and the drill waits for it', { skip: !drills.includes(drill) }, async () => {
+    test('a beep plays through WebAudio, and the drill waits for it', {
+        skip: !drills.includes(drill),
+    }, async () => {
         const page = await openPage(browser, pageUrl(`${drill}.html`, '?test'));
         await page.keyboard.press('Shift'); // a key, so sound may start, that the drill never sees
         await page.waitForFunction(() => window.drillStatus.audio === 'running');
@@ -218,11 +266,20 @@ describe('sound', chromiumOnly, () => {
             assertSameTones(tones, expected);
             for (let i = 0; i < tones.length; i++) {
                 if (tones[i].startFrame === undefined) continue;
-                assert.ok(Math.abs(tones[i].frames - tones[i].seconds * 44100) <= 1, `tone ${i}: ${tones[i].frames} frames`);
-                const follows = i > 0 && !expected[i].afterInput &&
-                                Math.abs(expected[i - 1].start + expected[i - 1].seconds - expected[i].start) < 1e-6;
+                assert.ok(
+                    Math.abs(tones[i].frames - tones[i].seconds * 44100) <= 1,
+                    `tone ${i}: ${tones[i].frames} frames`,
+                );
+                const follows =
+                    i > 0 &&
+                    !expected[i].afterInput &&
+                    Math.abs(expected[i - 1].start + expected[i - 1].seconds - expected[i].start) < 1e-6;
                 if (follows && tones[i - 1].startFrame !== undefined && !tones[i].fresh) {
-                    assert.equal(tones[i].startFrame, tones[i - 1].startFrame + tones[i - 1].frames, `tone ${i} after a gap`);
+                    assert.equal(
+                        tones[i].startFrame,
+                        tones[i - 1].startFrame + tones[i - 1].frames,
+                        `tone ${i} after a gap`,
+                    );
                 }
             }
             assert.deepEqual(page.problems, []);
@@ -230,12 +287,16 @@ describe('sound', chromiumOnly, () => {
         });
     }
 
-    test('without Web Audio the beep keeps its time in silence', { skip: !drills.includes(drill) }, async () => {
+    test('without Web Audio the beep keeps its time in silence', {
+        skip: !drills.includes(drill),
+    }, async () => {
         const context = await browser.newContext();
-        await context.addInitScript(() => { delete window.AudioContext; });
+        await context.addInitScript(() => {
+            delete window.AudioContext;
+        });
         const page = await context.newPage();
         const problems = [];
-        page.on('pageerror', (error) => problems.push(error.message));
+        page.on('pageerror', error => problems.push(error.message));
         await page.goto(pageUrl(`${drill}.html`, '?test'));
         await settle(page);
         const beep = await refusedKeyBeep(page);
@@ -252,19 +313,34 @@ describe('the picture', chromiumOnly, () => {
 
     // The largest centred 4:3 box of the window above the page's bar, on whole pixels, black
     // around it: in a window opened at that size, and in one resized to it from 960 x 720.
-    const sizes = [[960, 720], [1280, 720], [700, 900], [1000, 1000], [640, 480], [333, 250]];
-    for (const [[width, height], resized] of [...sizes.map((size) => [size, false]), [[1280, 720], true], [[333, 250], true]]) {
+    const sizes = [
+        [960, 720],
+        [1280, 720],
+        [700, 900],
+        [1000, 1000],
+        [640, 480],
+        [333, 250],
+    ];
+    for (const [[width, height], resized] of [
+        ...sizes.map(size => [size, false]),
+        [[1280, 720], true],
+        [[333, 250], true],
+    ]) {
         test(`a ${width} x ${height} window${resized ? ', resized to that,' : ''} shows the picture in its 4:3 box`, async () => {
             // The box the picture should have in the window less the bar's height, and the one it has.
             const boxes = () => {
-                const rect = (id) => document.getElementById(id).getBoundingClientRect();
+                const rect = id => document.getElementById(id).getBoundingClientRect();
                 const [screen, bar] = [rect('screen'), rect('bar')];
                 const [width, height] = [window.innerWidth, Math.round(bar.top)];
                 const boxWidth = width * 3 >= height * 4 ? Math.floor((height * 4) / 3) : width;
                 const boxHeight = width * 3 >= height * 4 ? height : Math.floor((width * 3) / 4);
                 return {
-                    expected: { x: Math.floor((width - boxWidth) / 2), y: Math.floor((height - boxHeight) / 2),
-                                width: boxWidth, height: boxHeight },
+                    expected: {
+                        x: Math.floor((width - boxWidth) / 2),
+                        y: Math.floor((height - boxHeight) / 2),
+                        width: boxWidth,
+                        height: boxHeight,
+                    },
                     found: { x: screen.x, y: screen.y, width: screen.width, height: screen.height },
                     bar: { bottom: bar.bottom, width: bar.width, short: bar.height <= 2 * 48 },
                 };
@@ -273,8 +349,10 @@ describe('the picture', chromiumOnly, () => {
             if (resized) {
                 await page.setViewportSize({ width, height });
                 // The page lays itself out again at the resize event, before the next frame.
-                await page.waitForFunction(`(() => { const b = (${boxes})(); return innerWidth === ${width} && ` +
-                                           'JSON.stringify(b.expected) === JSON.stringify(b.found); })()');
+                await page.waitForFunction(
+                    `(() => { const b = (${boxes})(); return innerWidth === ${width} && ` +
+                        'JSON.stringify(b.expected) === JSON.stringify(b.found); })()',
+                );
             }
             const { expected, found: box, bar } = await page.evaluate(boxes);
             assert.deepEqual(box, expected);
@@ -283,10 +361,19 @@ describe('the picture', chromiumOnly, () => {
             const source = await pagePicture(page);
             const pixel = (rgba, w, x, y) => Array.from(rgba.subarray((y * w + x) * 4, (y * w + x) * 4 + 3));
             // Centres of logical pixels in flat areas keep their colour; outside the box is black.
-            for (const [x, y] of [[320, 300], [10, 300], [630, 340], [10, 75]]) {
+            for (const [x, y] of [
+                [320, 300],
+                [10, 300],
+                [630, 340],
+                [10, 75],
+            ]) {
                 const sx = Math.floor(box.x + ((x + 0.5) * box.width) / 640);
                 const sy = Math.floor(box.y + ((y + 0.5) * box.height) / 350);
-                assert.deepEqual(pixel(shot.rgba, width, sx, sy), pixel(source, 640, x, y), `logical pixel (${x}, ${y})`);
+                assert.deepEqual(
+                    pixel(shot.rgba, width, sx, sy),
+                    pixel(source, 640, x, y),
+                    `logical pixel (${x}, ${y})`,
+                );
             }
             if (box.x > 0) assert.deepEqual(pixel(shot.rgba, width, 0, height >> 1), [0, 0, 0]);
             if (box.y > 0) assert.deepEqual(pixel(shot.rgba, width, width >> 1, 0), [0, 0, 0]);
@@ -295,12 +382,15 @@ describe('the picture', chromiumOnly, () => {
         });
     }
 
-    test('a line input shows a caret over the picture, a key wait none', { skip: drill !== 'pellatch' }, async () => {
+    test('a line input shows a caret over the picture, a key wait none', {
+        skip: drill !== 'pellatch',
+    }, async () => {
         const page = await drillPage(drill);
-        const caret = () => page.evaluate(() => {
-            const element = document.getElementById('caret');
-            return element.hidden ? null : { left: element.style.left, top: element.style.top };
-        });
+        const caret = () =>
+            page.evaluate(() => {
+                const element = document.getElementById('caret');
+                return element.hidden ? null : { left: element.style.left, top: element.style.top };
+            });
         assert.equal(await caret(), null); // the menu waits for one key
         await pressKeys(page, ['1']);
         const first = await caret();
@@ -316,7 +406,9 @@ describe('the picture', chromiumOnly, () => {
 });
 
 describe('the end', chromiumOnly, () => {
-    test('a drill that ends leaves its cleared screen and offers to start again or go back', { skip: !drills.includes('pellatch') }, async () => {
+    test('a drill that ends leaves its cleared screen and offers to start again or go back', {
+        skip: !drills.includes('pellatch'),
+    }, async () => {
         const page = await drillPage('pellatch');
         await pressKeys(page, ['3']);
         assert.equal(await page.evaluate(() => window.drillStatus.ended), true);
@@ -324,37 +416,48 @@ describe('the end', chromiumOnly, () => {
         assert.match(await page.locator('#end').innerText(), /^Resistor colour code: the drill has ended\./);
         assert.equal(await page.locator('#to-list').getAttribute('href'), 'index.html');
         const picture = await pagePicture(page);
-        assert.ok(picture.every((value, i) => (i % 4 === 3 ? value === 255 : value === 0)), 'the screen is cleared to black');
-        await new Promise((resolve) => setTimeout(resolve, 1100)); // the end line takes keys after a second
+        assert.ok(
+            picture.every((value, i) => (i % 4 === 3 ? value === 255 : value === 0)),
+            'the screen is cleared to black',
+        );
+        await new Promise(resolve => setTimeout(resolve, 1100)); // the end line takes keys after a second
         await page.keyboard.press('Enter'); // starts it again
-        await page.waitForFunction(() => window.drillStatus && window.drillStatus.waiting && !window.drillStatus.ended);
+        await page.waitForFunction(
+            () => window.drillStatus && window.drillStatus.waiting && !window.drillStatus.ended,
+        );
         assert.deepEqual(page.problems, []);
         await page.close();
     });
 });
 
 describe('the URL query', chromiumOnly, () => {
-    test("the page takes its options without a word, and warns once of each name it does not take", { skip: !drills.includes('pellatch') }, async () => {
+    test('the page takes its options without a word, and warns once of each name it does not take', {
+        skip: !drills.includes('pellatch'),
+    }, async () => {
         const page = await browser.newPage();
         const warnings = [];
-        page.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
-        await page.goto(pageUrl('pellatch.html', `?clock=${clock}&test&band-names=0&x&=&lang=en&x=1&band-names=maybe&x`));
+        page.on('console', message => message.type() === 'warning' && warnings.push(message.text()));
+        await page.goto(
+            pageUrl('pellatch.html', `?clock=${clock}&test&band-names=0&x&=&lang=en&x=1&band-names=maybe&x`),
+        );
         await settle(page);
         await pressKeys(page, ['1']);
         assert.equal(firstDifference(replay('pellatch', ['1']).picture.rgba, await pagePicture(page)), null); // no names
         assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), []); // the tones are logged
-        assert.deepEqual(warnings, [[
-            "pellatch: the page takes no option 'x'; ignored",
-            "pellatch: the page takes no option 'lang'; ignored",
-            "pellatch: the page's option 'band-names' takes nothing, 1 or true (on), 0 or false (off), not 'maybe'; ignored",
-        ].join('\n')]);
+        assert.deepEqual(warnings, [
+            [
+                "pellatch: the page takes no option 'x'; ignored",
+                "pellatch: the page takes no option 'lang'; ignored",
+                "pellatch: the page's option 'band-names' takes nothing, 1 or true (on), 0 or false (off), not 'maybe'; ignored",
+            ].join('\n'),
+        ]);
         await page.close();
     });
 
     test('a query of 20 000 names is one warning, and the drill starts', async () => {
         const page = await browser.newPage();
         const warnings = [];
-        page.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
+        page.on('console', message => message.type() === 'warning' && warnings.push(message.text()));
         await page.goto(pageUrl(`${drills[0]}.html`, '?' + Array(20000).fill('x').join('&')));
         await settle(page);
         assert.deepEqual(warnings, [`${drills[0]}: the page takes no option 'x'; ignored`]);
@@ -369,16 +472,21 @@ async function framedPage(drill, frameAttributes = '') {
     const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
     const page = await context.newPage();
     page.problems = [];
-    page.on('pageerror', (error) => page.problems.push(error.message));
-    await page.route('http://platform.test/**', (route) => route.fulfill({
-        contentType: 'text/html',
-        body: `<!doctype html><title>platform</title><input id="search" aria-label="Search">
+    page.on('pageerror', error => page.problems.push(error.message));
+    await page.route('http://platform.test/**', route =>
+        route.fulfill({
+            contentType: 'text/html',
+            body: `<!doctype html><title>platform</title><input id="search" aria-label="Search">
                <iframe id="content" ${frameAttributes} style="width: 960px; height: 700px"
                        src="http://drills.test/${drill}.html?clock=${clock}"></iframe>`,
-    }));
-    await page.route('http://drills.test/**', (route) => route.fulfill({
-        contentType: 'text/html', body: readFileSync(join(site, new URL(route.request().url()).pathname.slice(1))),
-    }));
+        }),
+    );
+    await page.route('http://drills.test/**', route =>
+        route.fulfill({
+            contentType: 'text/html',
+            body: readFileSync(join(site, new URL(route.request().url()).pathname.slice(1))),
+        }),
+    );
     await page.goto('http://platform.test/course.html');
     const frame = await (await page.waitForSelector('#content')).contentFrame();
     await settle(frame);
@@ -387,7 +495,7 @@ async function framedPage(drill, frameAttributes = '') {
 
 describe("in a learning platform's frame", chromiumOnly, () => {
     const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
-    const focusNote = (frame) => frame.locator('#focus-note');
+    const focusNote = frame => frame.locator('#focus-note');
 
     // The first click or tap anywhere gives the drill the keys: on the picture, and on the
     // bar's buttons, which themselves never take the focus.
@@ -409,7 +517,10 @@ describe("in a learning platform's frame", chromiumOnly, () => {
                 assert.equal(await frame.locator('#bar h1').isVisible(), true);
                 await page.keyboard.press('1');
                 await settle(frame);
-                assert.equal(firstDifference(replay(drill, ['1']).picture.rgba, await pagePicture(frame)), null);
+                assert.equal(
+                    firstDifference(replay(drill, ['1']).picture.rgba, await pagePicture(frame)),
+                    null,
+                );
                 // Focus elsewhere (the platform's search box): the note again.
                 await page.focus('#search');
                 await frame.waitForFunction(() => document.body.classList.contains('unfocused'));
@@ -421,7 +532,11 @@ describe("in a learning platform's frame", chromiumOnly, () => {
     }
 
     test('the full-screen button shows where the frame may go full screen, and only there', async () => {
-        for (const [attributes, shown] of [['', false], ['allow="fullscreen"', true], ['allowfullscreen', true]]) {
+        for (const [attributes, shown] of [
+            ['', false],
+            ['allow="fullscreen"', true],
+            ['allowfullscreen', true],
+        ]) {
             const { context, frame } = await framedPage(drill, attributes);
             try {
                 assert.equal(await frame.locator('#full-screen').isVisible(), shown, attributes);
@@ -440,14 +555,17 @@ describe('one file', chromiumOnly, () => {
             const url = pathToFileURL(join(folder, `${drill}.html`)).href;
             const page = await browser.newPage();
             const requests = [];
-            page.on('request', (request) => requests.push(request.url()));
+            page.on('request', request => requests.push(request.url()));
             page.problems = [];
-            page.on('pageerror', (error) => page.problems.push(error.message));
+            page.on('pageerror', error => page.problems.push(error.message));
             await page.goto(url);
             await settle(page);
             assert.equal(new URL(page.url()).protocol, 'file:');
-            assert.deepEqual(requests.filter((address) => !address.startsWith('data:') && !address.startsWith('blob:')), [url]);
-            assert.ok(await page.evaluate(() => window.drillStatus.presents) > 0);
+            assert.deepEqual(
+                requests.filter(address => !address.startsWith('data:') && !address.startsWith('blob:')),
+                [url],
+            );
+            assert.ok((await page.evaluate(() => window.drillStatus.presents)) > 0);
             assert.deepEqual(page.problems, []);
             await page.close();
         });
@@ -458,14 +576,19 @@ describe('the index', chromiumOnly, () => {
     test('lists every drill with its picture, and opens it', async () => {
         const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
         const problems = [];
-        page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
-        page.on('pageerror', (error) => problems.push(error.message));
+        page.on('console', message => message.type() === 'error' && problems.push(message.text()));
+        page.on('pageerror', error => problems.push(error.message));
         await page.goto(pageUrl('index.html'));
-        const links = await page.locator('a.drill').evaluateAll((elements) => elements.map((element) => ({
-            href: element.getAttribute('href'),
-            picture: element.querySelector('img').naturalWidth,
-        })));
-        assert.deepEqual(links, drills.map((drill) => ({ href: `${drill}.html`, picture: 640 })));
+        const links = await page.locator('a.drill').evaluateAll(elements =>
+            elements.map(element => ({
+                href: element.getAttribute('href'),
+                picture: element.querySelector('img').naturalWidth,
+            })),
+        );
+        assert.deepEqual(
+            links,
+            drills.map(drill => ({ href: `${drill}.html`, picture: 640 })),
+        );
         await page.locator('a.drill').first().click();
         await settle(page);
         assert.equal(await page.title(), `${topics[drills[0]]} · ${drills[0]}`);
@@ -473,11 +596,16 @@ describe('the index', chromiumOnly, () => {
         await page.close();
     });
 
-    test('says what each picture shows, and its checkbox names the bands of the colour-code drill', { skip: !drills.includes('pellatch') }, async () => {
+    test('says what each picture shows, and its checkbox names the bands of the colour-code drill', {
+        skip: !drills.includes('pellatch'),
+    }, async () => {
         const page = await browser.newPage();
         await page.goto(pageUrl('index.html'));
-        const alts = await page.locator('a.drill img').evaluateAll((images) => images.map((image) => image.alt));
-        assert.deepEqual(alts.map((alt) => alt.startsWith('First screen of ')), drills.map(() => true));
+        const alts = await page.locator('a.drill img').evaluateAll(images => images.map(image => image.alt));
+        assert.deepEqual(
+            alts.map(alt => alt.startsWith('First screen of ')),
+            drills.map(() => true),
+        );
         const link = page.locator('a.drill[href^="pellatch.html"]');
         await page.getByLabel('Name the band colours').check();
         assert.equal(await link.getAttribute('href'), 'pellatch.html?band-names');
@@ -490,7 +618,10 @@ describe('the index', chromiumOnly, () => {
         const named = await openPage(browser, pageUrl('pellatch.html', `?band-names&clock=${clock}`));
         await pressKeys(named, keys);
         assert.equal(firstDifference(expected.picture.rgba, await pagePicture(named)), null);
-        assert.notEqual(firstDifference(replay('pellatch', keys).picture.rgba, await pagePicture(named)), null);
+        assert.notEqual(
+            firstDifference(replay('pellatch', keys).picture.rgba, await pagePicture(named)),
+            null,
+        );
         assert.deepEqual(named.problems, []);
         await named.close();
     });

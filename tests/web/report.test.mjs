@@ -23,9 +23,9 @@ async function reportPage() {
     const page = await browser.newPage({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
     page.problems = [];
     page.requests = [];
-    page.on('console', (message) => message.type() === 'error' && page.problems.push(message.text()));
-    page.on('pageerror', (error) => page.problems.push(error.message));
-    page.on('request', (request) => page.requests.push(request.url()));
+    page.on('console', message => message.type() === 'error' && page.problems.push(message.text()));
+    page.on('pageerror', error => page.problems.push(error.message));
+    page.on('request', request => page.requests.push(request.url()));
     await page.goto(pageUrl('report.html'));
     return page;
 }
@@ -34,14 +34,21 @@ async function reportPage() {
 async function classTable(page) {
     return page.evaluate(() => {
         const table = document.querySelector('table.class');
-        const heads = [...table.tHead.rows[0].cells].map((cell) => cell.textContent.trim());
-        return Object.fromEntries([...table.tBodies[0].rows].map((row) => [row.cells[0].textContent,
-            Object.fromEntries([...row.cells].slice(1).map((cell, i) =>
-                [heads[i + 1], (cell.querySelector('.score') ?? cell).textContent]))]));
+        const heads = [...table.tHead.rows[0].cells].map(cell => cell.textContent.trim());
+        return Object.fromEntries(
+            [...table.tBodies[0].rows].map(row => [
+                row.cells[0].textContent,
+                Object.fromEntries(
+                    [...row.cells]
+                        .slice(1)
+                        .map((cell, i) => [heads[i + 1], (cell.querySelector('.score') ?? cell).textContent]),
+                ),
+            ]),
+        );
     });
 }
 
-const rowsOf = (paths) => mergeRows(paths.map((path) => readResults(readFileSync(path, 'utf8')).rows));
+const rowsOf = paths => mergeRows(paths.map(path => readResults(readFileSync(path, 'utf8')).rows));
 
 describe('the class report page', () => {
     test('files chosen: who did what, with a student not started shown so', async () => {
@@ -55,45 +62,80 @@ describe('the class report page', () => {
         assert.equal(table[students.ana][pellatch], `1/${drills.pellatch.roundSize} (10 %), in progress`);
         assert.equal(table[students.ben][pellatch], 'not started');
         assert.equal(table[students.ben][trelvin], `1/${drills.trelvin.roundSize} (3 %), in progress`);
-        assert.deepEqual(await page.$$eval('#file-list li', (items) => items.map((item) => item.textContent)),
-                         Object.values(files).map((path) => `${basename(path)}: ${rowsOf([path]).length} rows`));
+        assert.deepEqual(
+            await page.$$eval('#file-list li', items => items.map(item => item.textContent)),
+            Object.values(files).map(path => `${basename(path)}: ${rowsOf([path]).length} rows`),
+        );
         assert.equal((await axeViolations(page)).join('\n'), '', 'axe-core finds nothing on the report');
         assert.deepEqual(page.problems, []);
-        assert.ok(page.requests.every((url) => url.startsWith('file:') || url.startsWith('data:') || url.startsWith('blob:')),
-                  `nothing is fetched from elsewhere: ${page.requests}`);
+        assert.ok(
+            page.requests.every(
+                url => url.startsWith('file:') || url.startsWith('data:') || url.startsWith('blob:'),
+            ),
+            `nothing is fetched from elsewhere: ${page.requests}`,
+        );
         await page.close();
     });
 
     test("a drill's chart: each question's bar in the shares of its answers", async () => {
         const page = await reportPage();
         await page.setInputFiles('#files', [files.ana, files.ben]);
-        const bars = await page.$$eval('svg.questions[data-drill="trelvin"] rect[class]',
-            (rects) => rects.map((rect) => ({ kind: rect.getAttribute('class'), width: Number(rect.getAttribute('width')) })));
-        const rows = rowsOf([files.ana, files.ben]).filter((row) => row.drill === 'trelvin');
+        const bars = await page.$$eval('svg.questions[data-drill="trelvin"] rect[class]', rects =>
+            rects.map(rect => ({
+                kind: rect.getAttribute('class'),
+                width: Number(rect.getAttribute('width')),
+            })),
+        );
+        const rows = rowsOf([files.ana, files.ben]).filter(row => row.drill === 'trelvin');
         // One bar of three parts a question, in the table's order (most missed first).
-        const order = await page.$$eval('section.drill[data-drill="trelvin"] table.questions tbody th', (cells) =>
-            cells.map((cell) => cell.textContent));
+        const order = await page.$$eval(
+            'section.drill[data-drill="trelvin"] table.questions tbody th',
+            cells => cells.map(cell => cell.textContent),
+        );
         assert.equal(bars.length, order.length * 3);
         const full = bars[0].width + bars[1].width + bars[2].width;
         order.forEach((label, i) => {
-            const [problem, question] = label.match(/P(\d+) Q(\d+)/).slice(1).map(Number);
-            const own = rows.filter((row) => row.problem === problem && row.question === question);
-            const shares = [own.filter((row) => row.right && row.tries === 1).length, own.filter((row) => row.right && row.tries > 1).length,
-                            own.filter((row) => !row.right).length].map((count) => count / own.length);
-            assert.deepEqual(bars.slice(i * 3, i * 3 + 3).map((bar) => bar.kind), ['firstTry', 'later', 'missed']);
-            bars.slice(i * 3, i * 3 + 3).forEach((bar, j) => assert.ok(Math.abs(bar.width - shares[j] * full) < 0.05, label));
+            const [problem, question] = label
+                .match(/P(\d+) Q(\d+)/)
+                .slice(1)
+                .map(Number);
+            const own = rows.filter(row => row.problem === problem && row.question === question);
+            const shares = [
+                own.filter(row => row.right && row.tries === 1).length,
+                own.filter(row => row.right && row.tries > 1).length,
+                own.filter(row => !row.right).length,
+            ].map(count => count / own.length);
+            assert.deepEqual(
+                bars.slice(i * 3, i * 3 + 3).map(bar => bar.kind),
+                ['firstTry', 'later', 'missed'],
+            );
+            bars.slice(i * 3, i * 3 + 3).forEach((bar, j) =>
+                assert.ok(Math.abs(bar.width - shares[j] * full) < 0.05, label),
+            );
         });
         await page.close();
     });
 
     test('a drop, the same file twice counted once, and the filters', async () => {
         const page = await reportPage();
-        assert.equal((await axeViolations(page)).join('\n'), '', 'axe-core finds nothing on the page before any file');
-        const dropped = [files.chloe, files.chloe].map((path) => ({ name: basename(path), text: readFileSync(path, 'utf8') }));
-        await page.evaluate((list) => {
+        assert.equal(
+            (await axeViolations(page)).join('\n'),
+            '',
+            'axe-core finds nothing on the page before any file',
+        );
+        const dropped = [files.chloe, files.chloe].map(path => ({
+            name: basename(path),
+            text: readFileSync(path, 'utf8'),
+        }));
+        await page.evaluate(list => {
             const transfer = new DataTransfer();
-            for (const { name, text } of list) transfer.items.add(new File([text], name, { type: 'text/csv' }));
-            document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+            for (const { name, text } of list)
+                transfer.items.add(new File([text], name, { type: 'text/csv' }));
+            document
+                .getElementById('drop')
+                .dispatchEvent(
+                    new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }),
+                );
         }, dropped);
         await page.waitForSelector('table.class');
         const count = rowsOf([files.chloe]).length;
@@ -116,8 +158,10 @@ describe('the class report page', () => {
 
     test('a bad file is listed with its problem and the good ones still counted', async () => {
         const page = await reportPage();
-        await page.setInputFiles('#files', [{ name: 'notes.csv', mimeType: 'text/csv', buffer: Buffer.from('name,score\n') },
-                                            { name: 'ben.csv', mimeType: 'text/csv', buffer: readFileSync(files.ben) }]);
+        await page.setInputFiles('#files', [
+            { name: 'notes.csv', mimeType: 'text/csv', buffer: Buffer.from('name,score\n') },
+            { name: 'ben.csv', mimeType: 'text/csv', buffer: readFileSync(files.ben) },
+        ]);
         await page.locator('#file-list', { hasText: 'notes.csv' }).waitFor(); // the files are read after the input's change
         assert.match(await page.textContent('#file-list'), /notes\.csv: 0 rows.*line 1: not a results file/s);
         assert.deepEqual(Object.keys(await classTable(page)), [students.ben]);

@@ -8,7 +8,15 @@
 // they carry.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import {
+    copyFileSync,
+    mkdirSync,
+    mkdtempSync,
+    readFileSync,
+    readdirSync,
+    rmSync,
+    writeFileSync,
+} from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -65,7 +73,7 @@ const hostPage = `<!doctype html>
 
 // The run-time's scripts as the drill's page runs them, without the drill: the test calls
 // Module.drillResults as web.cpp does.
-const contentPage = (version) => `<!doctype html>
+const contentPage = version => `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>content</title><link rel="icon" href="data:,"></head>
 <body data-drill="${drill}"${version ? ` data-scorm="${version}"` : ''}>
 <div id="end" hidden><span id="end-text"></span> <a id="again" href="">Start again (Enter)</a></div>
@@ -101,9 +109,14 @@ function serve(request, response) {
 
 before(async () => {
     for (const standard of ['scorm12', 'scorm2004'])
-        execFileSync('unzip', ['-q', join(site, 'scorm', `${drill}-${standard}.zip`), '-d', join(scratch, standard)]);
+        execFileSync('unzip', [
+            '-q',
+            join(site, 'scorm', `${drill}-${standard}.zip`),
+            '-d',
+            join(scratch, standard),
+        ]);
     server = createServer(serve);
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await launchBrowser();
 });
@@ -117,21 +130,24 @@ const versions = { scorm12: '1.2', scorm2004: '2004' };
 
 // The host with the run-time's scripts in its frame, and the platform's side.
 async function hosted({ runtime = 'strict', standard, passing, both = false, page }) {
-    const context = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'], acceptDownloads: true });
+    const context = await browser.newContext({
+        permissions: ['clipboard-read', 'clipboard-write'],
+        acceptDownloads: true,
+    });
     const host = await context.newPage();
     host.problems = [];
     host.warnings = [];
-    host.on('console', (message) => {
+    host.on('console', message => {
         if (message.type() === 'error') host.problems.push(`console: ${message.text()}`);
         if (message.type() === 'warning') host.warnings.push(message.text());
     });
-    host.on('pageerror', (error) => host.problems.push(`page error: ${error.message}`));
+    host.on('pageerror', error => host.problems.push(`page error: ${error.message}`));
     const content = page || `/content.html?scorm=${versions[standard]}`;
     const query = new URLSearchParams({ runtime, standard, page: content });
     if (passing !== undefined) query.set('passing', passing);
     if (both) query.set('both', '');
     await host.goto(`${origin}/host.html?${query}`);
-    const frame = () => host.frames().find((each) => each !== host.mainFrame());
+    const frame = () => host.frames().find(each => each !== host.mainFrame());
     await host.waitForFunction(() => {
         const content = document.getElementById('content').contentWindow;
         return content && content.Module && content.Module.drillResults;
@@ -145,10 +161,17 @@ function question(i, right, rightSoFar, { size = 3, round = 1, builtInMastery = 
     const complete = i === size;
     return {
         row: `2026-12-30T10:00:00+00:00,,${drill},1,${i},1,${right ? 'right' : 'missed'},${right ? 100 * i : 7},${100 * i} Ω\r\n`,
-        id: `r${round}-p1-q${i}`, type: 'numeric', description: `The resistance of resistor R${i}, in ohms`,
-        response: right ? String(100 * i) : '7', expected: `${100 * i} Ω`, right, tries: 1, round,
+        id: `r${round}-p1-q${i}`,
+        type: 'numeric',
+        description: `The resistance of resistor R${i}, in ohms`,
+        response: right ? String(100 * i) : '7',
+        expected: `${100 * i} Ω`,
+        right,
+        tries: 1,
+        round,
         score: { raw: (100 * rightSoFar) / size, min: 0, max: 100, scaled: rightSoFar / size },
-        roundComplete: complete, passed: complete ? rightSoFar / size >= builtInMastery : null,
+        roundComplete: complete,
+        passed: complete ? rightSoFar / size >= builtInMastery : null,
         resume: complete ? `round ${round + 1}` : `round ${round} after ${i}`,
     };
 }
@@ -156,7 +179,7 @@ const header = 'time,student,drill,problem,question,tries,outcome,answer,expecte
 
 // Calls into the content's Module.drillResults; each step [method, argument].
 async function drive(setup, steps) {
-    return setup.frame().evaluate((steps) => {
+    return setup.frame().evaluate(steps => {
         const results = window.Module.drillResults;
         const answers = [];
         for (const [method, argument] of steps) answers.push(results[method](argument));
@@ -164,13 +187,15 @@ async function drive(setup, steps) {
     }, steps);
 }
 const startStep = ['start', { drill, header, roundSize: 3, mastery: 80 }];
-const endStep = (resume) => ['end', { summary: 'the summary', resume }];
+const endStep = resume => ['end', { summary: 'the summary', resume }];
 // What the page's script does at the drill's end: the end line is shown.
 const showEndLine = () => document.getElementById('end').removeAttribute('hidden');
 async function startAgain(setup) {
     await setup.frame().evaluate(showEndLine);
     await Promise.all([setup.frame().waitForNavigation(), setup.frame().click('#again')]);
-    await setup.host.waitForFunction(() => document.getElementById('content').contentWindow.Module?.drillResults);
+    await setup.host.waitForFunction(
+        () => document.getElementById('content').contentWindow.Module?.drillResults,
+    );
 }
 
 // Leaves the content (the frame goes elsewhere), and waits for the platform to hear of it.
@@ -179,102 +204,163 @@ async function leave(setup) {
     await setup.host.evaluate(() => {
         document.getElementById('content').src = 'about:blank';
     });
-    await setup.host.waitForFunction(({ launches, standard }) => {
-        if (window.attempt) return window.attempt.exits.length > launches;
-        return (standard === 'scorm12' ? window.API : window.API_1484_11).isTerminated();
-    }, { launches, standard: setup.standard });
+    await setup.host.waitForFunction(
+        ({ launches, standard }) => {
+            if (window.attempt) return window.attempt.exits.length > launches;
+            return (standard === 'scorm12' ? window.API : window.API_1484_11).isTerminated();
+        },
+        { launches, standard: setup.standard },
+    );
 }
 // Launches the content again in the frame.
 async function relaunch(setup) {
-    await setup.host.evaluate((page) => {
+    await setup.host.evaluate(page => {
         document.getElementById('content').src = page;
     }, `/content.html?scorm=${versions[setup.standard]}`);
     await setup.host.waitForFunction(() => {
         const content = document.getElementById('content').contentWindow;
-        return content && content.location.pathname === '/content.html' && content.Module && content.Module.drillResults;
+        return (
+            content &&
+            content.location.pathname === '/content.html' &&
+            content.Module &&
+            content.Module.drillResults
+        );
     });
 }
 
 // Loads a page outside a package in the frame again (a reload, as far as the page can tell).
 async function relaunchPlain(setup, page) {
-    await setup.host.evaluate((page) => {
+    await setup.host.evaluate(page => {
         document.getElementById('content').src = 'about:blank';
     });
-    await setup.host.waitForFunction(() => document.getElementById('content').contentWindow.location.href === 'about:blank');
-    await setup.host.evaluate((page) => {
+    await setup.host.waitForFunction(
+        () => document.getElementById('content').contentWindow.location.href === 'about:blank',
+    );
+    await setup.host.evaluate(page => {
         document.getElementById('content').src = page;
     }, page);
-    await setup.host.waitForFunction(() => document.getElementById('content').contentWindow.Module?.drillResults);
+    await setup.host.waitForFunction(
+        () => document.getElementById('content').contentWindow.Module?.drillResults,
+    );
 }
 
 // What the platform holds, the same for either run-time and either standard.
 function platformData(setup) {
-    return setup.host.evaluate((standard) => {
+    return setup.host.evaluate(standard => {
         const v12 = standard === 'scorm12';
         if (window.attempt) {
             const data = Object.fromEntries(window.attempt.data);
             const get = (name12, name2004) => data[v12 ? name12 : name2004];
             return {
                 interactions: window.attempt.interactionList(),
-                raw: get('cmi.core.score.raw', 'cmi.score.raw'), min: get('cmi.core.score.min', 'cmi.score.min'),
-                max: get('cmi.core.score.max', 'cmi.score.max'), scaled: data['cmi.score.scaled'],
-                status: get('cmi.core.lesson_status', 'cmi.completion_status'), success: data['cmi.success_status'],
-                suspendData: data['cmi.suspend_data'], exits: window.attempt.exits, launches: window.attempt.launches,
-                attempts: window.attempt.attempts, refusals: window.attempt.refusals(),
-                calls: window.attempt.log.map((call) => call.method),
+                raw: get('cmi.core.score.raw', 'cmi.score.raw'),
+                min: get('cmi.core.score.min', 'cmi.score.min'),
+                max: get('cmi.core.score.max', 'cmi.score.max'),
+                scaled: data['cmi.score.scaled'],
+                status: get('cmi.core.lesson_status', 'cmi.completion_status'),
+                success: data['cmi.success_status'],
+                suspendData: data['cmi.suspend_data'],
+                exits: window.attempt.exits,
+                launches: window.attempt.launches,
+                attempts: window.attempt.attempts,
+                refusals: window.attempt.refusals(),
+                calls: window.attempt.log.map(call => call.method),
             };
         }
         const api = v12 ? window.API : window.API_1484_11;
         const { cmi } = api.renderCMIToJSONObject();
-        const interactions = Object.values(cmi.interactions || {}).map((interaction) => ({
-            id: interaction.id, type: interaction.type, result: interaction.result,
+        const interactions = Object.values(cmi.interactions || {}).map(interaction => ({
+            id: interaction.id,
+            type: interaction.type,
+            result: interaction.result,
             response: v12 ? interaction.student_response : interaction.learner_response,
-            pattern: Object.values(interaction.correct_responses || {}).map((response) => response.pattern)[0],
-            latency: interaction.latency, description: interaction.description,
+            pattern: Object.values(interaction.correct_responses || {}).map(response => response.pattern)[0],
+            latency: interaction.latency,
+            description: interaction.description,
         }));
         const score = v12 ? cmi.core.score : cmi.score;
         return {
-            interactions, raw: score.raw, min: score.min, max: score.max, scaled: v12 ? undefined : score.scaled,
-            status: v12 ? cmi.core.lesson_status : cmi.completion_status, success: v12 ? undefined : cmi.success_status,
-            suspendData: cmi.suspend_data, exit: v12 ? cmi.core.exit : cmi.exit, finished: api.isTerminated(),
+            interactions,
+            raw: score.raw,
+            min: score.min,
+            max: score.max,
+            scaled: v12 ? undefined : score.scaled,
+            status: v12 ? cmi.core.lesson_status : cmi.completion_status,
+            success: v12 ? undefined : cmi.success_status,
+            suspendData: cmi.suspend_data,
+            exit: v12 ? cmi.core.exit : cmi.exit,
+            finished: api.isTerminated(),
             sessionTime: v12 ? cmi.core.session_time : cmi.session_time,
         };
     }, setup.standard);
 }
 
-const third = (n) => Number(((100 * n) / 3).toFixed(7)); // a percentage as the page writes it
-const runtimes = [['strict', 'scorm12'], ['strict', 'scorm2004'], ['again', 'scorm12'], ['again', 'scorm2004']];
+const third = n => Number(((100 * n) / 3).toFixed(7)); // a percentage as the page writes it
+const runtimes = [
+    ['strict', 'scorm12'],
+    ['strict', 'scorm2004'],
+    ['again', 'scorm12'],
+    ['again', 'scorm2004'],
+];
 
 describe('the strict run-time of these tests', () => {
-    const StrictScormAttempt = runInNewContext(`${readFileSync(join(root, 'tests/web/strict_scorm.js'), 'utf8')}; StrictScormAttempt`);
+    const StrictScormAttempt = runInNewContext(
+        `${readFileSync(join(root, 'tests/web/strict_scorm.js'), 'utf8')}; StrictScormAttempt`,
+    );
     // Calls in order, each [method, ...arguments, the error code it leaves].
     const refused = {
-        '1.2': [
-            ['LMSGetValue', 'cmi.core.lesson_status', '301'], ['LMSInitialize', '', '0'], ['LMSInitialize', '', '101'],
-            ['LMSSetValue', 'cmi.core.lesson_status', 'done', '405'], ['LMSSetValue', 'cmi.core.lesson_status', 'not attempted', '405'],
-            ['LMSSetValue', 'cmi.core.student_name', 'x', '403'], ['LMSGetValue', 'cmi.core.session_time', '404'],
-            ['LMSSetValue', 'cmi.core.score.raw', '150', '405'], ['LMSSetValue', 'cmi.core.session_time', 'PT1S', '405'],
-            ['LMSSetValue', 'cmi.nonsense', 'x', '401'], ['LMSSetValue', 'cmi.interactions._count', '1', '402'],
-            ['LMSSetValue', 'cmi.interactions.1.id', 'a', '201'], ['LMSSetValue', 'cmi.interactions.0.id', 'a b', '405'],
-            ['LMSSetValue', 'cmi.interactions.0.id', 'a', '0'], ['LMSGetValue', 'cmi.interactions.0.id', '404'],
+        1.2: [
+            ['LMSGetValue', 'cmi.core.lesson_status', '301'],
+            ['LMSInitialize', '', '0'],
+            ['LMSInitialize', '', '101'],
+            ['LMSSetValue', 'cmi.core.lesson_status', 'done', '405'],
+            ['LMSSetValue', 'cmi.core.lesson_status', 'not attempted', '405'],
+            ['LMSSetValue', 'cmi.core.student_name', 'x', '403'],
+            ['LMSGetValue', 'cmi.core.session_time', '404'],
+            ['LMSSetValue', 'cmi.core.score.raw', '150', '405'],
+            ['LMSSetValue', 'cmi.core.session_time', 'PT1S', '405'],
+            ['LMSSetValue', 'cmi.nonsense', 'x', '401'],
+            ['LMSSetValue', 'cmi.interactions._count', '1', '402'],
+            ['LMSSetValue', 'cmi.interactions.1.id', 'a', '201'],
+            ['LMSSetValue', 'cmi.interactions.0.id', 'a b', '405'],
+            ['LMSSetValue', 'cmi.interactions.0.id', 'a', '0'],
+            ['LMSGetValue', 'cmi.interactions.0.id', '404'],
             ['LMSSetValue', 'cmi.interactions.0.type', 'numeric', '0'],
             ['LMSSetValue', 'cmi.interactions.0.student_response', 'seven', '405'],
-            ['LMSSetValue', 'cmi.interactions.0.result', 'incorrect', '405'], ['LMSSetValue', 'cmi.suspend_data', 'x'.repeat(4097), '405'],
-            ['LMSCommit', 'x', '201'], ['LMSFinish', '', '0'], ['LMSGetValue', 'cmi.core.entry', '301'], ['LMSInitialize', '', '101'],
+            ['LMSSetValue', 'cmi.interactions.0.result', 'incorrect', '405'],
+            ['LMSSetValue', 'cmi.suspend_data', 'x'.repeat(4097), '405'],
+            ['LMSCommit', 'x', '201'],
+            ['LMSFinish', '', '0'],
+            ['LMSGetValue', 'cmi.core.entry', '301'],
+            ['LMSInitialize', '', '101'],
         ],
-        '2004': [
-            ['SetValue', 'cmi.location', 'x', '132'], ['Commit', '', '142'], ['Initialize', '', '0'], ['Initialize', '', '103'],
-            ['SetValue', 'cmi.completion_status', 'passed', '406'], ['SetValue', 'cmi.score.scaled', '1.5', '407'],
-            ['SetValue', 'cmi.learner_id', 'x', '404'], ['GetValue', 'cmi.exit', '405'], ['GetValue', 'cmi.score.raw', '403'],
-            ['SetValue', 'cmi.session_time', '00:01:00', '406'], ['SetValue', 'cmi.score.raw', '1e3', '406'],
-            ['SetValue', 'cmi.interactions.0.result', 'correct', '408'], ['SetValue', 'cmi.interactions.1.id', 'a', '351'],
-            ['SetValue', 'cmi.interactions.0.id', 'a', '0'], ['SetValue', 'cmi.interactions.0.learner_response', '7', '408'],
-            ['SetValue', 'cmi.interactions.0.type', 'number', '406'], ['SetValue', 'cmi.interactions.0.type', 'numeric', '0'],
+        2004: [
+            ['SetValue', 'cmi.location', 'x', '132'],
+            ['Commit', '', '142'],
+            ['Initialize', '', '0'],
+            ['Initialize', '', '103'],
+            ['SetValue', 'cmi.completion_status', 'passed', '406'],
+            ['SetValue', 'cmi.score.scaled', '1.5', '407'],
+            ['SetValue', 'cmi.learner_id', 'x', '404'],
+            ['GetValue', 'cmi.exit', '405'],
+            ['GetValue', 'cmi.score.raw', '403'],
+            ['SetValue', 'cmi.session_time', '00:01:00', '406'],
+            ['SetValue', 'cmi.score.raw', '1e3', '406'],
+            ['SetValue', 'cmi.interactions.0.result', 'correct', '408'],
+            ['SetValue', 'cmi.interactions.1.id', 'a', '351'],
+            ['SetValue', 'cmi.interactions.0.id', 'a', '0'],
+            ['SetValue', 'cmi.interactions.0.learner_response', '7', '408'],
+            ['SetValue', 'cmi.interactions.0.type', 'number', '406'],
+            ['SetValue', 'cmi.interactions.0.type', 'numeric', '0'],
             ['SetValue', 'cmi.interactions.0.correct_responses.0.pattern', '7', '406'],
             ['SetValue', 'cmi.interactions.0.timestamp', '2026-13-01T10:00:00', '406'],
-            ['SetValue', 'cmi.interactions.0.result', 'wrong', '406'], ['SetValue', 'cmi.interactions.1.id', 'a', '351'],
-            ['SetValue', 'cmi.interactions.0.description', 'x'.repeat(251), '406'], ['Terminate', '', '0'],
-            ['Terminate', '', '113'], ['GetValue', 'cmi.entry', '123'], ['Initialize', '', '104'],
+            ['SetValue', 'cmi.interactions.0.result', 'wrong', '406'],
+            ['SetValue', 'cmi.interactions.1.id', 'a', '351'],
+            ['SetValue', 'cmi.interactions.0.description', 'x'.repeat(251), '406'],
+            ['Terminate', '', '0'],
+            ['Terminate', '', '113'],
+            ['GetValue', 'cmi.entry', '123'],
+            ['Initialize', '', '104'],
         ],
     };
     for (const [version, calls] of Object.entries(refused))
@@ -292,12 +378,30 @@ describe('the strict run-time of these tests', () => {
 describe('the learning platform run-time', () => {
     // Round of three: each case's answers, and what the platform holds after the page is left.
     const rounds = [
-        { name: 'a whole round, all right', answers: [true, true, true], status12: 'passed', completion: 'completed',
-          success: 'passed', raw: 100 },
-        { name: 'a whole round below the mastery', answers: [true, false, true], status12: 'failed', completion: 'completed',
-          success: 'failed', raw: third(2) },
-        { name: 'one answer, then the drill is quit', answers: [true], status12: 'incomplete', completion: 'incomplete',
-          success: undefined, raw: third(1) },
+        {
+            name: 'a whole round, all right',
+            answers: [true, true, true],
+            status12: 'passed',
+            completion: 'completed',
+            success: 'passed',
+            raw: 100,
+        },
+        {
+            name: 'a whole round below the mastery',
+            answers: [true, false, true],
+            status12: 'failed',
+            completion: 'completed',
+            success: 'failed',
+            raw: third(2),
+        },
+        {
+            name: 'one answer, then the drill is quit',
+            answers: [true],
+            status12: 'incomplete',
+            completion: 'incomplete',
+            success: undefined,
+            raw: third(1),
+        },
     ];
     for (const [runtime, standard] of runtimes)
         for (const round of rounds)
@@ -305,25 +409,46 @@ describe('the learning platform run-time', () => {
                 const setup = await hosted({ runtime, standard });
                 try {
                     let right = 0;
-                    const steps = round.answers.map((isRight, i) => ['record', question(i + 1, isRight, (right += isRight))]);
+                    const steps = round.answers.map((isRight, i) => [
+                        'record',
+                        question(i + 1, isRight, (right += isRight)),
+                    ]);
                     await drive(setup, [startStep, ...steps, endStep(steps.at(-1)[1].resume)]);
                     assert.equal(await setup.frame().isHidden('#to-list'), true); // a package holds no list
                     await leave(setup);
                     const data = await platformData(setup);
                     const v12 = standard === 'scorm12';
-                    assert.deepEqual(data.interactions.map(({ id, type, result }) => ({ id, type, result })),
-                                     round.answers.map((isRight, i) => ({ id: `r1-p1-q${i + 1}`, type: 'numeric',
-                                                                          result: isRight ? 'correct' : v12 ? 'wrong' : 'incorrect' })));
+                    assert.deepEqual(
+                        data.interactions.map(({ id, type, result }) => ({ id, type, result })),
+                        round.answers.map((isRight, i) => ({
+                            id: `r1-p1-q${i + 1}`,
+                            type: 'numeric',
+                            result: isRight ? 'correct' : v12 ? 'wrong' : 'incorrect',
+                        })),
+                    );
                     for (const [i, interaction] of data.interactions.entries()) {
                         const expected = String(100 * (i + 1));
-                        const response = interaction.response ?? interaction.student_response ?? interaction.learner_response;
+                        const response =
+                            interaction.response ??
+                            interaction.student_response ??
+                            interaction.learner_response;
                         assert.equal(response, round.answers[i] ? expected : '7');
                         const pattern = interaction.pattern ?? interaction.correct_responses[0];
                         assert.equal(pattern, v12 ? expected : `${expected}[:]${expected}`);
-                        if (!v12) assert.equal(interaction.description, `{lang=en}The resistance of resistor R${i + 1}, in ohms`);
+                        if (!v12)
+                            assert.equal(
+                                interaction.description,
+                                `{lang=en}The resistance of resistor R${i + 1}, in ohms`,
+                            );
                         if (runtime === 'strict') {
-                            assert.match(interaction.latency, v12 ? /^\d{2,4}:\d\d:\d\d\.\d\d$/ : /^PT\d+H\d+M[\d.]+S$/);
-                            assert.match(interaction[v12 ? 'time' : 'timestamp'], v12 ? /^\d\d:\d\d:\d\d$/ : /^\d{4}-\d\d-\d\dT[\d:]{8}[-+]\d\d:\d\d$/);
+                            assert.match(
+                                interaction.latency,
+                                v12 ? /^\d{2,4}:\d\d:\d\d\.\d\d$/ : /^PT\d+H\d+M[\d.]+S$/,
+                            );
+                            assert.match(
+                                interaction[v12 ? 'time' : 'timestamp'],
+                                v12 ? /^\d\d:\d\d:\d\d$/ : /^\d{4}-\d\d-\d\dT[\d:]{8}[-+]\d\d:\d\d$/,
+                            );
                         }
                     }
                     assert.equal(Number(data.raw), round.raw);
@@ -343,7 +468,10 @@ describe('the learning platform run-time', () => {
                     } else {
                         assert.equal(data.exit, exit);
                         assert.equal(data.finished, true);
-                        assert.match(data.sessionTime, v12 ? /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/ : /^PT\d+H\d+M\d+(\.\d{1,2})?S$/);
+                        assert.match(
+                            data.sessionTime,
+                            v12 ? /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/ : /^PT\d+H\d+M\d+(\.\d{1,2})?S$/,
+                        );
                     }
                     assert.deepEqual(setup.host.problems, []);
                 } finally {
@@ -368,11 +496,19 @@ describe('the learning platform run-time', () => {
                 const setup = await hosted({ runtime, standard, passing });
                 try {
                     const last = { ...question(3, true, 2), passed: builtIn };
-                    await drive(setup, [startStep, ['record', question(1, true, 1)], ['record', question(2, false, 1)],
-                                        ['record', last]]);
+                    await drive(setup, [
+                        startStep,
+                        ['record', question(1, true, 1)],
+                        ['record', question(2, false, 1)],
+                        ['record', last],
+                    ]);
                     const data = await platformData(setup);
                     const found = standard === 'scorm12' ? data.status : data.success;
-                    assert.equal(found, status, `${standard} passing ${passing}, the drill's verdict ${builtIn}`);
+                    assert.equal(
+                        found,
+                        status,
+                        `${standard} passing ${passing}, the drill's verdict ${builtIn}`,
+                    );
                     if (runtime === 'strict') assert.deepEqual(data.refusals, []);
                 } finally {
                     await setup.context.close();
@@ -385,7 +521,7 @@ describe('the learning platform run-time', () => {
             const setup = await hosted({ standard });
             try {
                 // A first round passed, a second begun with "Start again", then the page left.
-                const firstRound = [1, 2, 3].map((i) => ['record', question(i, true, i)]);
+                const firstRound = [1, 2, 3].map(i => ['record', question(i, true, i)]);
                 await drive(setup, [startStep, ...firstRound, endStep('round 2')]);
                 await startAgain(setup);
                 assert.deepEqual(await drive(setup, [['resumeState']]), ['round 2']);
@@ -397,8 +533,10 @@ describe('the learning platform run-time', () => {
                 await drive(setup, [startStep, ['record', question(2, true, 1, { round: 2 })]]);
                 await leave(setup);
                 const data = await platformData(setup);
-                assert.deepEqual(data.interactions.map((interaction) => interaction.id),
-                                 ['r1-p1-q1', 'r1-p1-q2', 'r1-p1-q3', 'r2-p1-q1', 'r2-p1-q2']);
+                assert.deepEqual(
+                    data.interactions.map(interaction => interaction.id),
+                    ['r1-p1-q1', 'r1-p1-q2', 'r1-p1-q3', 'r2-p1-q1', 'r2-p1-q2'],
+                );
                 assert.equal(data.launches, 2);
                 assert.equal(data.attempts, 1);
                 assert.deepEqual(data.exits, ['suspend', 'suspend']);
@@ -423,11 +561,16 @@ describe('the learning platform run-time', () => {
                 await drive(setup, [startStep, ['record', question(2, true, 2)], endStep('round 1 after 2')]);
                 let data = await platformData(setup);
                 assert.deepEqual(data.exits, []); // nothing finished yet
-                assert.deepEqual(data.calls.filter((method) => /Initialize|Terminate|Finish/.test(method)),
-                                 [standard === 'scorm12' ? 'LMSInitialize' : 'Initialize']);
+                assert.deepEqual(
+                    data.calls.filter(method => /Initialize|Terminate|Finish/.test(method)),
+                    [standard === 'scorm12' ? 'LMSInitialize' : 'Initialize'],
+                );
                 await leave(setup);
                 data = await platformData(setup);
-                assert.deepEqual(data.interactions.map((interaction) => interaction.id), ['r1-p1-q1', 'r1-p1-q2']);
+                assert.deepEqual(
+                    data.interactions.map(interaction => interaction.id),
+                    ['r1-p1-q1', 'r1-p1-q2'],
+                );
                 assert.deepEqual(data.exits, ['suspend']);
                 assert.equal(data.launches, 1);
                 assert.deepEqual(data.refusals, []);
@@ -448,14 +591,19 @@ describe('the learning platform run-time', () => {
                         window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true }));
                     }),
                 ]);
-                await setup.host.waitForFunction(() => document.getElementById('content').contentWindow.Module?.drillResults);
+                await setup.host.waitForFunction(
+                    () => document.getElementById('content').contentWindow.Module?.drillResults,
+                );
                 assert.deepEqual(await drive(setup, [['resumeState']]), ['round 1 after 1']);
                 await drive(setup, [startStep, ['record', question(2, true, 2)]]);
                 await leave(setup);
                 const data = await platformData(setup);
                 assert.equal(data.launches, 2);
                 assert.deepEqual(data.exits, ['suspend', 'suspend']);
-                assert.deepEqual(data.interactions.map((interaction) => interaction.id), ['r1-p1-q1', 'r1-p1-q2']);
+                assert.deepEqual(
+                    data.interactions.map(interaction => interaction.id),
+                    ['r1-p1-q1', 'r1-p1-q2'],
+                );
                 assert.deepEqual(data.refusals, []);
             } finally {
                 await setup.context.close();
@@ -467,8 +615,10 @@ describe('the learning platform run-time', () => {
             try {
                 await drive(setup, [startStep, ['record', question(1, true, 1)], endStep('x')]);
                 await leave(setup);
-                const calls = await setup.host.evaluate(() => ({ own: window.attempt.log.length,
-                                                                 other: window.otherAttempt.log.length }));
+                const calls = await setup.host.evaluate(() => ({
+                    own: window.attempt.log.length,
+                    other: window.otherAttempt.log.length,
+                }));
                 assert.ok(calls.own > 0);
                 assert.equal(calls.other, 0);
             } finally {
@@ -480,15 +630,22 @@ describe('the learning platform run-time', () => {
             const setup = await hosted({ standard });
             try {
                 const size = 260;
-                const steps = Array.from({ length: size }, (_, i) => ['record', question(i + 1, true, i + 1, { size })]);
+                const steps = Array.from({ length: size }, (_, i) => [
+                    'record',
+                    question(i + 1, true, i + 1, { size }),
+                ]);
                 await drive(setup, [startStep, ...steps]);
                 const data = await platformData(setup);
                 assert.equal(data.interactions.length, 250);
                 assert.equal(Number(data.raw), 100);
                 if (standard === 'scorm12') assert.equal(data.status, 'passed');
                 else assert.deepEqual([data.status, data.success], ['completed', 'passed']);
-                assert.deepEqual(data.refusals.map((refusal) => refusal.replace(/\(.*\)/, '()')),
-                                 [`${standard === 'scorm12' ? 'LMSSetValue' : 'SetValue'}(): ${standard === 'scorm12' ? '101' : '351'}`]);
+                assert.deepEqual(
+                    data.refusals.map(refusal => refusal.replace(/\(.*\)/, '()')),
+                    [
+                        `${standard === 'scorm12' ? 'LMSSetValue' : 'SetValue'}(): ${standard === 'scorm12' ? '101' : '351'}`,
+                    ],
+                );
             } finally {
                 await setup.context.close();
             }
@@ -518,23 +675,36 @@ describe('the learning platform run-time', () => {
         const context = await browser.newContext();
         const page = await context.newPage();
         const warnings = [];
-        page.on('console', (message) => {
+        page.on('console', message => {
             if (message.type() === 'warning') warnings.push(message.text());
         });
         try {
-            await page.route(`${origin}/refusing.html`, (route) => route.fulfill({
-                contentType: 'text/html',
-                body: `<!doctype html><body><iframe id="content" src="/content.html?scorm=1.2"></iframe>
+            await page.route(`${origin}/refusing.html`, route =>
+                route.fulfill({
+                    contentType: 'text/html',
+                    body: `<!doctype html><body><iframe id="content" src="/content.html?scorm=1.2"></iframe>
                        <script>const no = () => 'false'; window.API = { LMSInitialize: () => 'true', LMSSetValue: no,
                        LMSGetValue: () => '', LMSCommit: () => { throw new Error('gone'); }, LMSFinish: no,
                        LMSGetLastError: () => '101' };</script></body>`,
-            }));
+                }),
+            );
             await page.goto(`${origin}/refusing.html`);
-            await page.waitForFunction(() => document.getElementById('content').contentWindow.Module?.drillResults);
+            await page.waitForFunction(
+                () => document.getElementById('content').contentWindow.Module?.drillResults,
+            );
             const setup = { host: page, frame: () => page.frames()[1] };
-            await drive(setup, [startStep, ['record', question(1, true, 1)], ['record', question(2, false, 1)], endStep('x')]);
+            await drive(setup, [
+                startStep,
+                ['record', question(1, true, 1)],
+                ['record', question(2, false, 1)],
+                endStep('x'),
+            ]);
             assert.equal(await setup.frame().textContent('#results-summary'), 'the summary.');
-            assert.equal(warnings.filter((text) => text.includes('learning platform')).length, 1, warnings.join('\n'));
+            assert.equal(
+                warnings.filter(text => text.includes('learning platform')).length,
+                1,
+                warnings.join('\n'),
+            );
         } finally {
             await context.close();
         }
@@ -545,17 +715,34 @@ describe("a drill's page in its package", () => {
     // The resistances of the first two mode 1 problems at the tests' clock, from the replay tool.
     const [first, second] = (() => {
         const events = join(scratch, 'events.jsonl');
-        execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', '11{Enter}11{Enter}23', '--events', events]);
-        return readFileSync(events, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))
-            .filter((event) => 'result' in event).map((event) => event.result.question);
+        execFileSync(replayTool, [
+            drill,
+            '--clock',
+            String(clock),
+            '--keys',
+            '11{Enter}11{Enter}23',
+            '--events',
+            events,
+        ]);
+        return readFileSync(events, 'utf8')
+            .split('\n')
+            .filter(Boolean)
+            .map(line => JSON.parse(line))
+            .filter(event => 'result' in event)
+            .map(event => event.result.question);
     })();
     // One right answer, then the continue prompt's 2 and the menu's 3: the drill's own end.
-    const oneRightThenQuit = (resistance) => ['1', ...String(resistance), 'Enter', '2', '3'];
-    const packagePage = (standard) => `/${standard}/${drill}.html?clock=${clock}`;
+    const oneRightThenQuit = resistance => ['1', ...String(resistance), 'Enter', '2', '3'];
+    const packagePage = standard => `/${standard}/${drill}.html?clock=${clock}`;
 
     async function settleFrame(setup) {
-        await setup.frame().waitForFunction(() => window.drillStatus && (window.drillStatus.waiting || window.drillStatus.ended),
-                                            null, { timeout: 20000, polling: 10 });
+        await setup
+            .frame()
+            .waitForFunction(
+                () => window.drillStatus && (window.drillStatus.waiting || window.drillStatus.ended),
+                null,
+                { timeout: 20000, polling: 10 },
+            );
     }
     async function play(setup, keys) {
         await settleFrame(setup);
@@ -578,9 +765,18 @@ describe("a drill's page in its package", () => {
                 const v12 = standard === 'scorm12';
                 const [interaction] = data.interactions;
                 assert.equal(data.interactions.length, 1);
-                assert.deepEqual([interaction.id, interaction.type, interaction.result], ['r1-p1-q1', 'numeric', 'correct']);
-                assert.equal(interaction.response ?? interaction.student_response ?? interaction.learner_response, String(first));
-                assert.equal(interaction.pattern ?? interaction.correct_responses[0], v12 ? String(first) : `${first}[:]${first}`);
+                assert.deepEqual(
+                    [interaction.id, interaction.type, interaction.result],
+                    ['r1-p1-q1', 'numeric', 'correct'],
+                );
+                assert.equal(
+                    interaction.response ?? interaction.student_response ?? interaction.learner_response,
+                    String(first),
+                );
+                assert.equal(
+                    interaction.pattern ?? interaction.correct_responses[0],
+                    v12 ? String(first) : `${first}[:]${first}`,
+                );
                 if (!v12) assert.match(interaction.description, /^\{lang=en\}\S/);
                 assert.deepEqual([Number(data.raw), Number(data.min), Number(data.max)], [10, 0, 100]);
                 if (!v12) assert.equal(Number(data.scaled), 0.1);
@@ -602,25 +798,37 @@ describe("a drill's page in its package", () => {
             try {
                 await play(setup, oneRightThenQuit(first));
                 await leave(setup);
-                await setup.host.evaluate((page) => {
+                await setup.host.evaluate(page => {
                     document.getElementById('content').src = page;
                 }, packagePage(standard));
-                await setup.host.waitForFunction(() => document.getElementById('content').contentWindow.drillStatus);
+                await setup.host.waitForFunction(
+                    () => document.getElementById('content').contentWindow.drillStatus,
+                );
                 // The round's second problem, as a run straight through would have asked it.
                 await play(setup, oneRightThenQuit(second));
                 let data = await platformData(setup);
-                assert.deepEqual(data.interactions.map((interaction) => [interaction.id, interaction.result]),
-                                 [['r1-p1-q1', 'correct'], ['r1-p2-q1', 'correct']]);
+                assert.deepEqual(
+                    data.interactions.map(interaction => [interaction.id, interaction.result]),
+                    [
+                        ['r1-p1-q1', 'correct'],
+                        ['r1-p2-q1', 'correct'],
+                    ],
+                );
                 assert.equal(Number(data.raw), 20);
                 // Start again, a second after the end: the same session, the round goes on.
-                await new Promise((resolve) => setTimeout(resolve, 1100));
+                await new Promise(resolve => setTimeout(resolve, 1100));
                 await Promise.all([setup.frame().waitForNavigation(), setup.host.keyboard.press('Enter')]);
-                await setup.host.waitForFunction(() => document.getElementById('content').contentWindow.drillStatus);
+                await setup.host.waitForFunction(
+                    () => document.getElementById('content').contentWindow.drillStatus,
+                );
                 await settleFrame(setup);
                 await play(setup, ['1', '1', 'Enter', '2', '3']); // the third problem, missed
                 await leave(setup);
                 data = await platformData(setup);
-                assert.deepEqual(data.interactions.map((interaction) => interaction.id), ['r1-p1-q1', 'r1-p2-q1', 'r1-p3-q1']);
+                assert.deepEqual(
+                    data.interactions.map(interaction => interaction.id),
+                    ['r1-p1-q1', 'r1-p2-q1', 'r1-p3-q1'],
+                );
                 assert.equal(Number(data.raw), 20);
                 assert.equal(data.status, 'incomplete');
                 assert.equal(data.launches, 2);
@@ -632,22 +840,28 @@ describe("a drill's page in its package", () => {
             }
         });
 
-    test('a resume state that is none of the drill\'s is one console warning, and the drill starts afresh', async () => {
+    test("a resume state that is none of the drill's is one console warning, and the drill starts afresh", async () => {
         const setup = await hosted({ standard: 'scorm2004', page: packagePage('scorm2004') });
         try {
             await settleFrame(setup);
             // The platform hands a state back that the drill never wrote.
-            await setup.host.evaluate(() => window.API_1484_11.SetValue('cmi.suspend_data', 'v1;pellatch;1;2.1;;;0'));
+            await setup.host.evaluate(() =>
+                window.API_1484_11.SetValue('cmi.suspend_data', 'v1;pellatch;1;2.1;;;0'),
+            );
             await leave(setup);
-            await setup.host.evaluate((page) => {
+            await setup.host.evaluate(page => {
                 document.getElementById('content').src = page;
             }, packagePage('scorm2004'));
-            await setup.host.waitForFunction(() => document.getElementById('content').contentWindow.drillStatus);
+            await setup.host.waitForFunction(
+                () => document.getElementById('content').contentWindow.drillStatus,
+            );
             await play(setup, oneRightThenQuit(first)); // the first problem of a fresh start
             const data = await platformData(setup);
-            assert.deepEqual(data.interactions.map((interaction) => [interaction.id, interaction.result]),
-                             [['r1-p1-q1', 'correct']]);
-            const refused = setup.host.warnings.filter((warning) => warning.includes('resume state'));
+            assert.deepEqual(
+                data.interactions.map(interaction => [interaction.id, interaction.result]),
+                [['r1-p1-q1', 'correct']],
+            );
+            const refused = setup.host.warnings.filter(warning => warning.includes('resume state'));
             assert.equal(refused.length, 1, setup.host.warnings.join('\n'));
             assert.match(refused[0], /^pellatch: the resume state .*; the drill starts afresh$/);
             assert.deepEqual(setup.host.problems, []);
@@ -662,7 +876,10 @@ describe('the results in the browser', () => {
     const plainPage = (query = '') => `/content.html${query}`;
     async function endLineSave(setup, typed) {
         if (typed !== null) await setup.frame().fill('#student-name', typed);
-        const [download] = await Promise.all([setup.host.waitForEvent('download'), setup.frame().click('#save-results')]);
+        const [download] = await Promise.all([
+            setup.host.waitForEvent('download'),
+            setup.frame().click('#save-results'),
+        ]);
         return { name: download.suggestedFilename(), text: readFileSync(await download.path(), 'utf8') };
     }
 
@@ -676,9 +893,16 @@ describe('the results in the browser', () => {
     ];
     test('saved files are named DRILL-STUDENT-YYYYMMDD-HHMMSS.csv, and each row says whose it is', async () => {
         for (const { query, standard, typed, file, column } of names) {
-            const setup = await hosted(standard ? { standard } : { standard: 'scorm2004', page: plainPage(query) });
+            const setup = await hosted(
+                standard ? { standard } : { standard: 'scorm2004', page: plainPage(query) },
+            );
             try {
-                await drive(setup, [startStep, ['record', question(1, true, 1)], ['record', question(2, false, 1)], endStep('x')]);
+                await drive(setup, [
+                    startStep,
+                    ['record', question(1, true, 1)],
+                    ['record', question(2, false, 1)],
+                    endStep('x'),
+                ]);
                 await setup.frame().evaluate(showEndLine);
                 assert.equal(await setup.frame().locator('#student-name').count(), typed === null ? 0 : 1);
                 const saved = await endLineSave(setup, typed);
@@ -688,10 +912,17 @@ describe('the results in the browser', () => {
                 const today = `${now.getFullYear()}${String(now.getMonth() + 1).padStart(2, '0')}${String(now.getDate()).padStart(2, '0')}`;
                 assert.equal(stamp[1], today);
                 assert.ok(saved.text.startsWith(`\uFEFF${header}`), 'a byte-order mark, then the header');
-                const rows = saved.text.slice(1 + header.length).split('\r\n').filter(Boolean);
+                const rows = saved.text
+                    .slice(1 + header.length)
+                    .split('\r\n')
+                    .filter(Boolean);
                 assert.equal(rows.length, 2);
-                for (const row of rows) assert.ok(row.startsWith(`2026-12-30T10:00:00+00:00,${column},${drill},`), row);
-                assert.match(await setup.frame().textContent('#results-said'), new RegExp(`Saved as ${saved.name.replace(/[.]/g, '\\.')}`));
+                for (const row of rows)
+                    assert.ok(row.startsWith(`2026-12-30T10:00:00+00:00,${column},${drill},`), row);
+                assert.match(
+                    await setup.frame().textContent('#results-said'),
+                    new RegExp(`Saved as ${saved.name.replace(/[.]/g, '\\.')}`),
+                );
             } finally {
                 await setup.context.close();
             }
@@ -710,7 +941,10 @@ describe('the results in the browser', () => {
             assert.equal(await setup.frame().evaluate(() => document.activeElement.id), 'student-name');
             assert.equal(downloads, 0);
             await setup.frame().fill('#student-name', 'Grace');
-            await Promise.all([setup.host.waitForEvent('download'), setup.frame().press('#student-name', 'Enter')]);
+            await Promise.all([
+                setup.host.waitForEvent('download'),
+                setup.frame().press('#student-name', 'Enter'),
+            ]);
             await relaunchPlain(setup, plainPage());
             await drive(setup, [startStep, ['record', question(1, true, 1)], endStep('x')]);
             assert.equal(await setup.frame().inputValue('#student-name'), 'Grace');
@@ -723,15 +957,27 @@ describe('the results in the browser', () => {
         const setup = await hosted({ standard: 'scorm2004', page: plainPage('?student=Ada') });
         try {
             // A session left in the middle (a reload), then one that ends.
-            await drive(setup, [startStep, ['record', question(1, true, 1)], ['record', question(2, true, 2)]]);
+            await drive(setup, [
+                startStep,
+                ['record', question(1, true, 1)],
+                ['record', question(2, true, 2)],
+            ]);
             await relaunchPlain(setup, plainPage('?student=Ada'));
             await drive(setup, [startStep, ['record', question(1, false, 0)], endStep('x')]);
             await setup.frame().evaluate(showEndLine);
-            assert.match(await setup.frame().textContent('#unsaved'),
-                         /^Not saved yet: this session and 1 earlier \(\d\d:\d\d, 2 questions, left before the end\)\.$/);
+            assert.match(
+                await setup.frame().textContent('#unsaved'),
+                /^Not saved yet: this session and 1 earlier \(\d\d:\d\d, 2 questions, left before the end\)\.$/,
+            );
             const saved = await endLineSave(setup, null);
-            assert.deepEqual(saved.text.split('\r\n').filter(Boolean).slice(1).map((row) => row.split(',').slice(6, 7)[0]),
-                             ['right', 'right', 'missed']);
+            assert.deepEqual(
+                saved.text
+                    .split('\r\n')
+                    .filter(Boolean)
+                    .slice(1)
+                    .map(row => row.split(',').slice(6, 7)[0]),
+                ['right', 'right', 'missed'],
+            );
             // Saved: nothing is offered again.
             await relaunchPlain(setup, plainPage('?student=Ada'));
             assert.deepEqual(await setup.frame().evaluate(() => window.drillResults.unsaved()), []);
@@ -739,9 +985,13 @@ describe('the results in the browser', () => {
             await drive(setup, [startStep, ['record', question(1, true, 1)], endStep('x')]);
             await setup.frame().evaluate(showEndLine);
             await setup.frame().click('#copy-results');
-            await setup.frame().waitForFunction(() => document.getElementById('results-said').textContent === 'Copied.');
-            assert.equal(await setup.host.evaluate(() => navigator.clipboard.readText()), header +
-                         question(1, true, 1).row.replace(',,', ',Ada,'));
+            await setup
+                .frame()
+                .waitForFunction(() => document.getElementById('results-said').textContent === 'Copied.');
+            assert.equal(
+                await setup.host.evaluate(() => navigator.clipboard.readText()),
+                header + question(1, true, 1).row.replace(',,', ',Ada,'),
+            );
             await relaunchPlain(setup, plainPage('?student=Ada'));
             assert.deepEqual(await setup.frame().evaluate(() => window.drillResults.unsaved()), []);
         } finally {
@@ -758,15 +1008,23 @@ describe('the SCORM packages', () => {
         const locations = /xsi:schemaLocation="([^"]+)"/.exec(manifest)[1].trim().split(/\s+/);
         const imports = [];
         for (let i = 0; i < locations.length; i += 2) {
-            assert.ok(readdirSync(folder).includes(locations[i + 1]), `${locations[i + 1]} is in the package`);
+            assert.ok(
+                readdirSync(folder).includes(locations[i + 1]),
+                `${locations[i + 1]} is in the package`,
+            );
             imports.push(`<xsd:import namespace="${locations[i]}" schemaLocation="${locations[i + 1]}"/>`);
         }
-        writeFileSync(join(folder, 'all-named.xsd'), `<?xml version="1.0"?>
-<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema">${imports.join('')}</xsd:schema>`);
+        writeFileSync(
+            join(folder, 'all-named.xsd'),
+            `<?xml version="1.0"?>
+<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema">${imports.join('')}</xsd:schema>`,
+        );
         // Throws on a manifest that does not validate (the 1.2 xml namespace's schema draws a
         // warning of libxml2's, no error).
-        execFileSync('xmllint', ['--noout', '--nonet', '--schema', 'all-named.xsd', 'imsmanifest.xml'],
-                     { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] });
+        execFileSync('xmllint', ['--noout', '--nonet', '--schema', 'all-named.xsd', 'imsmanifest.xml'], {
+            cwd: folder,
+            stdio: ['ignore', 'pipe', 'pipe'],
+        });
         rmSync(join(folder, 'all-named.xsd'));
         return manifest;
     }
@@ -774,37 +1032,70 @@ describe('the SCORM packages', () => {
     test('every package validates against its schemas, names its drill and page, and passes at 80 %', () => {
         const drills = readFileSync(join(site, 'drills.txt'), 'utf8').split('\n').filter(Boolean);
         for (const name of drills)
-            for (const [standard, version] of [['scorm12', '1.2'], ['scorm2004', '2004 4th Edition']]) {
+            for (const [standard, version] of [
+                ['scorm12', '1.2'],
+                ['scorm2004', '2004 4th Edition'],
+            ]) {
                 const folder = join(scratch, `${name}-${standard}`);
                 execFileSync('unzip', ['-q', join(site, 'scorm', `${name}-${standard}.zip`), '-d', folder]);
                 const manifest = validate(folder);
                 assert.match(manifest, new RegExp(`<schemaversion>${version}</schemaversion>`));
                 assert.match(manifest, new RegExp(`href="${name}\\.html"`));
-                assert.match(manifest, standard === 'scorm12' ? /<adlcp:masteryscore>80<\/adlcp:masteryscore>/
-                    : /<imsss:minNormalizedMeasure>0\.8<\/imsss:minNormalizedMeasure>/);
+                assert.match(
+                    manifest,
+                    standard === 'scorm12'
+                        ? /<adlcp:masteryscore>80<\/adlcp:masteryscore>/
+                        : /<imsss:minNormalizedMeasure>0\.8<\/imsss:minNormalizedMeasure>/,
+                );
                 const page = readFileSync(join(folder, `${name}.html`), 'utf8');
-                assert.match(page, new RegExp(`<body data-drill="${name}" data-scorm="${versions[standard]}"[ >]`));
+                assert.match(
+                    page,
+                    new RegExp(`<body data-drill="${name}" data-scorm="${versions[standard]}"[ >]`),
+                );
             }
-        assert.match(readFileSync(join(scratch, 'pellatch-scorm12', 'imsmanifest.xml'), 'utf8'), /<title>Resistor colour code<\/title>/);
+        assert.match(
+            readFileSync(join(scratch, 'pellatch-scorm12', 'imsmanifest.xml'), 'utf8'),
+            /<title>Resistor colour code<\/title>/,
+        );
     });
 
     test('./drill web --mastery PERCENT sets the passing score of both manifests', () => {
-        const cases = [['66.67', '66.67', '0.6667'], ['100', '100', '1'], ['0', '0', '0'], ['72.5', '72.5', '0.725']];
+        const cases = [
+            ['66.67', '66.67', '0.6667'],
+            ['100', '100', '1'],
+            ['0', '0', '0'],
+            ['72.5', '72.5', '0.725'],
+        ];
         for (const [given, masteryScore, measure] of cases) {
             const folder = join(scratch, `site-${given}`);
             mkdirSync(folder);
             writeFileSync(join(folder, 'drills.txt'), `${drill}\n`);
             copyFileSync(join(site, `${drill}.html`), join(folder, `${drill}.html`));
-            execFileSync('node', [join(root, 'tools/web/make_scorm.mjs'), folder, given], { stdio: 'ignore' });
+            execFileSync('node', [join(root, 'tools/web/make_scorm.mjs'), folder, given], {
+                stdio: 'ignore',
+            });
             for (const standard of ['scorm12', 'scorm2004']) {
                 const unpacked = join(folder, standard);
-                execFileSync('unzip', ['-q', join(folder, 'scorm', `${drill}-${standard}.zip`), '-d', unpacked]);
+                execFileSync('unzip', [
+                    '-q',
+                    join(folder, 'scorm', `${drill}-${standard}.zip`),
+                    '-d',
+                    unpacked,
+                ]);
                 const manifest = validate(unpacked);
-                assert.match(manifest, standard === 'scorm12' ? new RegExp(`<adlcp:masteryscore>${masteryScore}</adlcp:masteryscore>`)
-                    : new RegExp(`<imsss:minNormalizedMeasure>${measure}</imsss:minNormalizedMeasure>`));
+                assert.match(
+                    manifest,
+                    standard === 'scorm12'
+                        ? new RegExp(`<adlcp:masteryscore>${masteryScore}</adlcp:masteryscore>`)
+                        : new RegExp(`<imsss:minNormalizedMeasure>${measure}</imsss:minNormalizedMeasure>`),
+                );
             }
         }
         for (const wrong of ['101', '-1', '80%', '66.667'])
-            assert.throws(() => execFileSync('node', [join(root, 'tools/web/make_scorm.mjs'), scratch, wrong], { stdio: 'ignore' }));
+            assert.throws(() =>
+                execFileSync('node', [join(root, 'tools/web/make_scorm.mjs'), scratch, wrong], {
+                    stdio: 'ignore',
+                }),
+            );
     });
 });

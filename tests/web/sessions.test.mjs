@@ -34,7 +34,12 @@ const hostPage = `<!doctype html><html lang="en"><head><meta charset="utf-8"><ti
   document.getElementById('content').src = new URLSearchParams(location.search).get('page');
 </script></body></html>`;
 before(async () => {
-    execFileSync('unzip', ['-q', join(site, 'scorm', `${drill}-scorm2004.zip`), '-d', join(scratch, 'scorm2004')]);
+    execFileSync('unzip', [
+        '-q',
+        join(site, 'scorm', `${drill}-scorm2004.zip`),
+        '-d',
+        join(scratch, 'scorm2004'),
+    ]);
     const mounts = { '/tests/': join(root, 'tests/web'), '/scorm2004/': join(scratch, 'scorm2004') };
     server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
@@ -46,8 +51,12 @@ before(async () => {
         for (const [prefix, folder] of Object.entries(mounts)) {
             if (!path.startsWith(prefix)) continue;
             try {
-                const body = readFileSync(join(folder, normalize(path.slice(prefix.length)).replace(/^(\.\.[/\\])+/, '')));
-                response.writeHead(200, { 'content-type': extname(path) === '.js' ? 'text/javascript' : 'text/html; charset=utf-8' });
+                const body = readFileSync(
+                    join(folder, normalize(path.slice(prefix.length)).replace(/^(\.\.[/\\])+/, '')),
+                );
+                response.writeHead(200, {
+                    'content-type': extname(path) === '.js' ? 'text/javascript' : 'text/html; charset=utf-8',
+                });
                 response.end(body);
                 return;
             } catch {
@@ -57,7 +66,7 @@ before(async () => {
         response.writeHead(404);
         response.end();
     });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
     origin = `http://127.0.0.1:${server.address().port}`;
 });
 after(async () => {
@@ -69,19 +78,35 @@ after(async () => {
 // The resistances of the first two mode 1 problems at the tests' clock, from the replay tool.
 function firstResistances() {
     const events = join(scratch, 'events.jsonl');
-    execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', '11{Enter}11{Enter}', '--events', events]);
-    return readFileSync(events, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))
-        .filter((event) => 'result' in event).map((event) => event.result.question);
+    execFileSync(replayTool, [
+        drill,
+        '--clock',
+        String(clock),
+        '--keys',
+        '11{Enter}11{Enter}',
+        '--events',
+        events,
+    ]);
+    return readFileSync(events, 'utf8')
+        .split('\n')
+        .filter(Boolean)
+        .map(line => JSON.parse(line))
+        .filter(event => 'result' in event)
+        .map(event => event.result.question);
 }
 // One right answer, then the continue prompt's 2 and the menu's 3: the drill's own end.
-const oneRightThenQuit = (resistance) => ['1', ...String(resistance), 'Enter', '2', '3'];
+const oneRightThenQuit = resistance => ['1', ...String(resistance), 'Enter', '2', '3'];
 
 // Until the framed drill waits for a key or a line (or has ended).
 async function settleFrame(page) {
-    await page.waitForFunction(() => {
-        const status = document.getElementById('content').contentWindow.drillStatus;
-        return status && (status.waiting || status.ended);
-    }, null, { timeout: 20000, polling: 10 });
+    await page.waitForFunction(
+        () => {
+            const status = document.getElementById('content').contentWindow.drillStatus;
+            return status && (status.waiting || status.ended);
+        },
+        null,
+        { timeout: 20000, polling: 10 },
+    );
 }
 
 for (const engineName of engines)
@@ -104,17 +129,28 @@ for (const engineName of engines)
                 // the drill, not the end line.
                 await page.evaluate(() => document.getElementById('again').focus());
                 await page.keyboard.press('Enter');
-                await new Promise((resolve) => setTimeout(resolve, 300));
-                assert.equal(await page.evaluate(() => window.drillStatus.ended), true, 'a stray Enter starts nothing');
-                await new Promise((resolve) => setTimeout(resolve, 800));
+                await new Promise(resolve => setTimeout(resolve, 300));
+                assert.equal(
+                    await page.evaluate(() => window.drillStatus.ended),
+                    true,
+                    'a stray Enter starts nothing',
+                );
+                await new Promise(resolve => setTimeout(resolve, 800));
                 await page.keyboard.press('Enter'); // a second after the end: Start again
-                await page.waitForFunction(() => window.drillStatus && window.drillStatus.waiting && !window.drillStatus.ended);
+                await page.waitForFunction(
+                    () => window.drillStatus && window.drillStatus.waiting && !window.drillStatus.ended,
+                );
                 await pressKeys(page, session);
                 const unsaved = await page.evaluate(() => ({
                     line: document.getElementById('unsaved').textContent,
-                    sessions: window.drillResults.unsaved().map((entry) => entry.rows.map((row) => row.split(',')[6])),
+                    sessions: window.drillResults
+                        .unsaved()
+                        .map(entry => entry.rows.map(row => row.split(',')[6])),
                 }));
-                assert.match(unsaved.line, /^Not saved yet: this session and 1 earlier \(\d\d:\d\d, 1 question\)\.$/);
+                assert.match(
+                    unsaved.line,
+                    /^Not saved yet: this session and 1 earlier \(\d\d:\d\d, 1 question\)\.$/,
+                );
                 assert.deepEqual(unsaved.sessions, [['right'], ['right']]);
                 assert.deepEqual(await page.problems(), []);
             } finally {
@@ -126,7 +162,7 @@ for (const engineName of engines)
             const [first, second] = firstResistances();
             const page = await engine.newPage();
             const content = `/scorm2004/${drill}.html?clock=${clock}`;
-            const play = async (keys) => {
+            const play = async keys => {
                 await settleFrame(page);
                 await page.click('#content'); // the frame has the keys
                 for (const key of keys) {
@@ -135,14 +171,19 @@ for (const engineName of engines)
                 }
             };
             const launch = async () => {
-                await page.evaluate((content) => {
+                await page.evaluate(content => {
                     document.getElementById('content').src = content;
                 }, content);
-                await page.waitForFunction(() => document.getElementById('content').contentWindow.drillStatus);
+                await page.waitForFunction(
+                    () => document.getElementById('content').contentWindow.drillStatus,
+                );
             };
-            const leave = (exits) => page.evaluate(() => {
-                document.getElementById('content').src = 'about:blank';
-            }).then(() => page.waitForFunction((exits) => window.attempt.exits.length === exits, exits));
+            const leave = exits =>
+                page
+                    .evaluate(() => {
+                        document.getElementById('content').src = 'about:blank';
+                    })
+                    .then(() => page.waitForFunction(exits => window.attempt.exits.length === exits, exits));
             try {
                 await page.goto(`${origin}/host.html?page=${encodeURIComponent(content)}`);
                 await play(oneRightThenQuit(first));
@@ -151,12 +192,21 @@ for (const engineName of engines)
                 await play(oneRightThenQuit(second)); // the round's second problem, as straight through
                 await leave(2);
                 const data = await page.evaluate(() => ({
-                    ids: window.attempt.interactionList().map((interaction) => interaction.id),
-                    raw: window.attempt.data.get('cmi.score.raw'), status: window.attempt.data.get('cmi.completion_status'),
-                    exits: window.attempt.exits, launches: window.attempt.launches, refusals: window.attempt.refusals(),
+                    ids: window.attempt.interactionList().map(interaction => interaction.id),
+                    raw: window.attempt.data.get('cmi.score.raw'),
+                    status: window.attempt.data.get('cmi.completion_status'),
+                    exits: window.attempt.exits,
+                    launches: window.attempt.launches,
+                    refusals: window.attempt.refusals(),
                 }));
-                assert.deepEqual(data, { ids: ['r1-p1-q1', 'r1-p2-q1'], raw: '20', status: 'incomplete',
-                                         exits: ['suspend', 'suspend'], launches: 2, refusals: [] });
+                assert.deepEqual(data, {
+                    ids: ['r1-p1-q1', 'r1-p2-q1'],
+                    raw: '20',
+                    status: 'incomplete',
+                    exits: ['suspend', 'suspend'],
+                    launches: 2,
+                    refusals: [],
+                });
             } finally {
                 await page.close();
             }

@@ -31,10 +31,13 @@ function heard(samples) {
         for (let i = start; i < start + block; i++) loudest = Math.max(loudest, Math.abs(samples[i]));
         if (loudest > 1000) sounding.push(start / block);
     }
-    return { seconds: sounding.length / 100, span: sounding.length ? (sounding.at(-1) + 1 - sounding[0]) / 100 : 0 };
+    return {
+        seconds: sounding.length / 100,
+        span: sounding.length ? (sounding.at(-1) + 1 - sounding[0]) / 100 : 0,
+    };
 }
 
-const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+const sleep = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
 
 // The tones a step asks for, each scheduled in WebAudio, and the seconds of sound that came out
 // of the sound server meanwhile (recorded until the audio clock has passed the last of them).
@@ -43,17 +46,27 @@ async function heardDuring(page, step) {
     await recording.ready;
     const before = await page.evaluate(() => window.drillStatus.tones.length);
     await step();
-    await page.waitForFunction(() => window.drillStatus.tones.every((tone) => tone.startFrame !== undefined), null,
-                               { timeout: 15000, polling: 20 });
+    await page.waitForFunction(
+        () => window.drillStatus.tones.every(tone => tone.startFrame !== undefined),
+        null,
+        { timeout: 15000, polling: 20 },
+    );
     const tones = (await page.evaluate(() => window.drillStatus.tones)).slice(before);
-    const end = Math.max(0, ...tones.map((tone) => tone.startFrame + tone.frames));
-    await page.waitForFunction((end) => window.drillStatus.audioFrame >= end, end, { timeout: 15000, polling: 20 });
+    const end = Math.max(0, ...tones.map(tone => tone.startFrame + tone.frames));
+    await page.waitForFunction(end => window.drillStatus.audioFrame >= end, end, {
+        timeout: 15000,
+        polling: 20,
+    });
     // The sound reaches the server some time after the audio clock has passed it (more on a
     // busy machine): until half a second has been quiet, for up to five seconds.
     for (let waited = 0; waited < 5000; waited += 100) {
         await sleep(100);
         const samples = recording.samples();
-        if (samples.length > sinkRate / 2 && heard(samples.subarray(samples.length - sinkRate / 2)).seconds === 0) break;
+        if (
+            samples.length > sinkRate / 2 &&
+            heard(samples.subarray(samples.length - sinkRate / 2)).seconds === 0
+        )
+            break;
     }
     return { tones, ...heard(await recording.stop()) };
 }
@@ -63,7 +76,10 @@ async function heardDuring(page, step) {
 function assertPlayedWhole({ tones, seconds, span }, { muted = false } = {}) {
     assert.ok(tones.length > 0, 'tones were asked for');
     for (const [i, tone] of tones.entries())
-        assert.ok(Math.abs(tone.frames - tone.seconds * sampleRate) <= 1, `tone ${i}: ${tone.frames} frames for ${tone.seconds} s`);
+        assert.ok(
+            Math.abs(tone.frames - tone.seconds * sampleRate) <= 1,
+            `tone ${i}: ${tone.frames} frames for ${tone.seconds} s`,
+        );
     const length = tones.reduce((sum, tone) => sum + tone.seconds, 0);
     if (muted) {
         assert.equal(seconds, 0, 'nothing heard while muted');
@@ -78,50 +94,92 @@ const wrongAnswer = ['1', 'Enter']; // trelvin answers it with its tune
 const cases = {
     // The page lets the audio device go after a second of silence; the second wrong answer's
     // tune comes after the drill's two-second pause.
-    "a tune after a pause longer than the page's sleep plays whole": ['trelvin', async (open) => {
-        const page = await open('trelvin');
-        await pressKeys(page, [' ', ...wrongAnswer]);
-        await page.waitForFunction(() => window.drillStatus.audio === 'suspended', null, { timeout: 15000, polling: 20 });
-        const tune = await heardDuring(page, () => pressKeys(page, wrongAnswer));
-        assertPlayedWhole(tune);
-        assertSameTones(await page.evaluate(() => window.drillStatus.tones), replay('trelvin', [' ', ...wrongAnswer, ...wrongAnswer]).tones);
-    }],
+    "a tune after a pause longer than the page's sleep plays whole": [
+        'trelvin',
+        async open => {
+            const page = await open('trelvin');
+            await pressKeys(page, [' ', ...wrongAnswer]);
+            await page.waitForFunction(() => window.drillStatus.audio === 'suspended', null, {
+                timeout: 15000,
+                polling: 20,
+            });
+            const tune = await heardDuring(page, () => pressKeys(page, wrongAnswer));
+            assertPlayedWhole(tune);
+            assertSameTones(
+                await page.evaluate(() => window.drillStatus.tones),
+                replay('trelvin', [' ', ...wrongAnswer, ...wrongAnswer]).tones,
+            );
+        },
+    ],
     // The context is made at this key, and some engines take a second to start it.
-    'the first beep after the first key plays': ['pellatch', async (open) => {
-        const page = await open('pellatch');
-        const beep = await heardDuring(page, () => pressKeys(page, ['x']));
-        assertPlayedWhole(beep);
-        assertSameTones(beep.tones, replay('pellatch', ['x']).tones);
-    }],
+    'the first beep after the first key plays': [
+        'pellatch',
+        async open => {
+            const page = await open('pellatch');
+            const beep = await heardDuring(page, () => pressKeys(page, ['x']));
+            assertPlayedWhole(beep);
+            assertSameTones(beep.tones, replay('pellatch', ['x']).tones);
+        },
+    ],
     // A tap on the picture is the key that "press any key" waits for. WebKitGTK's WebDriver
     // has no touch: there the tap is the mouse's, pointer events with pointerType "mouse".
-    'the first tap on a touch page starts sound': ['trelvin', async (open, engine) => {
-        const page = await open('trelvin', { viewport: { width: 390, height: 844 }, touch: engineAbilities[engine.name].touch });
-        await page.tap('#screen');
-        await settle(page);
-        await page.waitForFunction(() => window.drillStatus.audio === 'running', null, { timeout: 15000, polling: 20 });
-        assertPlayedWhole(await heardDuring(page, () => pressKeys(page, wrongAnswer)));
-        assertSameTones(await page.evaluate(() => window.drillStatus.tones), replay('trelvin', [' ', ...wrongAnswer]).tones);
-    }],
-    'F1 switches the drill\'s sound off and on': ['trelvin', async (open) => {
-        const page = await open('trelvin');
-        await pressKeys(page, [' ', 'F1', ...wrongAnswer]); // off: the wrong answer is silent
-        assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), []);
-        const tune = await heardDuring(page, () => pressKeys(page, ['F1', ...wrongAnswer]));
-        assertPlayedWhole(tune);
-        assertSameTones(tune.tones, replay('trelvin', [' ', 'F1', ...wrongAnswer, 'F1', ...wrongAnswer]).tones);
-    }],
+    'the first tap on a touch page starts sound': [
+        'trelvin',
+        async (open, engine) => {
+            const page = await open('trelvin', {
+                viewport: { width: 390, height: 844 },
+                touch: engineAbilities[engine.name].touch,
+            });
+            await page.tap('#screen');
+            await settle(page);
+            await page.waitForFunction(() => window.drillStatus.audio === 'running', null, {
+                timeout: 15000,
+                polling: 20,
+            });
+            assertPlayedWhole(await heardDuring(page, () => pressKeys(page, wrongAnswer)));
+            assertSameTones(
+                await page.evaluate(() => window.drillStatus.tones),
+                replay('trelvin', [' ', ...wrongAnswer]).tones,
+            );
+        },
+    ],
+    "F1 switches the drill's sound off and on": [
+        'trelvin',
+        async open => {
+            const page = await open('trelvin');
+            await pressKeys(page, [' ', 'F1', ...wrongAnswer]); // off: the wrong answer is silent
+            assert.deepEqual(await page.evaluate(() => window.drillStatus.tones), []);
+            const tune = await heardDuring(page, () => pressKeys(page, ['F1', ...wrongAnswer]));
+            assertPlayedWhole(tune);
+            assertSameTones(
+                tune.tones,
+                replay('trelvin', [' ', 'F1', ...wrongAnswer, 'F1', ...wrongAnswer]).tones,
+            );
+        },
+    ],
     // Muted through the page's gain alone: the beep is scheduled, and silent.
-    "the page's mute silences the beep and unmuting brings it back": ['pellatch', async (open) => {
-        const page = await open('pellatch');
-        await page.click('#sound'); // a click: sound starts, muted
-        assert.equal(await page.evaluate(() => document.getElementById('sound').getAttribute('aria-pressed')), 'false');
-        await page.waitForFunction(() => window.drillStatus.audio === 'running', null, { timeout: 15000, polling: 20 });
-        assertPlayedWhole(await heardDuring(page, () => pressKeys(page, ['x'])), { muted: true });
-        await page.click('#sound');
-        assertPlayedWhole(await heardDuring(page, () => pressKeys(page, ['x'])));
-        assertSameTones(await page.evaluate(() => window.drillStatus.tones), replay('pellatch', ['x', 'x']).tones);
-    }],
+    "the page's mute silences the beep and unmuting brings it back": [
+        'pellatch',
+        async open => {
+            const page = await open('pellatch');
+            await page.click('#sound'); // a click: sound starts, muted
+            assert.equal(
+                await page.evaluate(() => document.getElementById('sound').getAttribute('aria-pressed')),
+                'false',
+            );
+            await page.waitForFunction(() => window.drillStatus.audio === 'running', null, {
+                timeout: 15000,
+                polling: 20,
+            });
+            assertPlayedWhole(await heardDuring(page, () => pressKeys(page, ['x'])), { muted: true });
+            await page.click('#sound');
+            assertPlayedWhole(await heardDuring(page, () => pressKeys(page, ['x'])));
+            assertSameTones(
+                await page.evaluate(() => window.drillStatus.tones),
+                replay('pellatch', ['x', 'x']).tones,
+            );
+        },
+    ],
 };
 
 for (const engineName of engines) {

@@ -10,15 +10,18 @@
 //   window.API_1484_11 = attempt.launch(); // a new session for each launch of the content
 // eslint-disable-next-line no-unused-vars
 class StrictScormAttempt {
-    constructor(version, { learnerName = 'Doe, Jane', learnerId = 'student-7', passing = null, interactionLimit = 250 } = {}) {
+    constructor(
+        version,
+        { learnerName = 'Doe, Jane', learnerId = 'student-7', passing = null, interactionLimit = 250 } = {},
+    ) {
         this.version = version;
         this.learner = { name: learnerName, id: learnerId };
         this.passing = passing; // 1.2: the mastery score (0 to 100); 2004: the scaled passing score
         this.interactionLimit = interactionLimit;
-        this.log = [];      // { launch, method, args, result, error }
-        this.launches = 0;  // sessions begun
-        this.exits = [];    // each finished session's exit
-        this.data = null;   // the attempt's data model: element -> value
+        this.log = []; // { launch, method, args, result, error }
+        this.launches = 0; // sessions begun
+        this.exits = []; // each finished session's exit
+        this.data = null; // the attempt's data model: element -> value
         this.interactions = null;
         this.suspended = false;
         this.newAttempt();
@@ -48,13 +51,14 @@ class StrictScormAttempt {
     // Calls that were refused, as "method(args): code" (2004's 403, a read of a value never
     // set, is an answer, not a refusal).
     refusals() {
-        return this.log.filter((call) => call.error !== '0' && !(this.version === '2004' && call.error === '403'))
-            .map((call) => `${call.method}(${call.args.join(', ')}): ${call.error}`);
+        return this.log
+            .filter(call => call.error !== '0' && !(this.version === '2004' && call.error === '403'))
+            .map(call => `${call.method}(${call.args.join(', ')}): ${call.error}`);
     }
 
     // The interactions as plain objects.
     interactionList() {
-        return this.interactions.map((interaction) => Object.fromEntries(interaction));
+        return this.interactions.map(interaction => Object.fromEntries(interaction));
     }
 
     // A session's answers: each sets its error code (ok: none; fail: a call refused, "false";
@@ -74,11 +78,19 @@ class StrictScormAttempt {
                 session.error = code;
                 return '';
             },
-            logged: (method, body) => (...args) => {
-                const result = body(...args);
-                attempt.log.push({ launch: session.launch, method, args: args.map(String), result, error: session.error });
-                return result;
-            },
+            logged:
+                (method, body) =>
+                (...args) => {
+                    const result = body(...args);
+                    attempt.log.push({
+                        launch: session.launch,
+                        method,
+                        args: args.map(String),
+                        result,
+                        error: session.error,
+                    });
+                    return result;
+                },
         };
     }
 
@@ -90,32 +102,61 @@ class StrictScormAttempt {
         let state = 'not initialized';
         const session = { launch: 0, error: '0', exit: null };
         const { ok, fail, missing, logged } = this.outcomes(session);
-        const errors = { 0: 'No error', 101: 'General exception', 201: 'Invalid argument error', 202: 'Element cannot have children',
-                         203: 'Element not an array - cannot have count', 301: 'Not initialized', 401: 'Not implemented error',
-                         402: 'Invalid set value, element is a keyword', 403: 'Element is read only', 404: 'Element is write only',
-                         405: 'Incorrect data type' };
-        const decimal = (v) => /^-?(\d+(\.\d*)?|\.\d+)$/.test(v);
-        const score = (v) => v === '' || (decimal(v) && Number(v) >= 0 && Number(v) <= 100);
-        const string = (limit) => (v) => v.length <= limit;
-        const identifier = (v) => /^[\x21-\x7e]{1,255}$/.test(v);
-        const vocabulary = (...words) => (v) => words.includes(v);
-        const timespan = (v) => /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/.test(v);
-        const time = (v) => /^([01]\d|2[0-3]):[0-5]\d:[0-5]\d(\.\d{1,2})?$/.test(v);
-        const types = ['true-false', 'choice', 'fill-in', 'matching', 'performance', 'sequencing', 'likert', 'numeric'];
-        const byType = (interaction) => (v) => {
+        const errors = {
+            0: 'No error',
+            101: 'General exception',
+            201: 'Invalid argument error',
+            202: 'Element cannot have children',
+            203: 'Element not an array - cannot have count',
+            301: 'Not initialized',
+            401: 'Not implemented error',
+            402: 'Invalid set value, element is a keyword',
+            403: 'Element is read only',
+            404: 'Element is write only',
+            405: 'Incorrect data type',
+        };
+        const decimal = v => /^-?(\d+(\.\d*)?|\.\d+)$/.test(v);
+        const score = v => v === '' || (decimal(v) && Number(v) >= 0 && Number(v) <= 100);
+        const string = limit => v => v.length <= limit;
+        const identifier = v => /^[\x21-\x7e]{1,255}$/.test(v);
+        const vocabulary =
+            (...words) =>
+            v =>
+                words.includes(v);
+        const timespan = v => /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/.test(v);
+        const time = v => /^([01]\d|2[0-3]):[0-5]\d:[0-5]\d(\.\d{1,2})?$/.test(v);
+        const types = [
+            'true-false',
+            'choice',
+            'fill-in',
+            'matching',
+            'performance',
+            'sequencing',
+            'likert',
+            'numeric',
+        ];
+        const byType = interaction => v => {
             const type = interaction.get('type');
             if (type === 'numeric') return decimal(v);
-            if (type === 'choice') return /^[0-9a-z](,[0-9a-z])*$/.test(v) || /^\{[0-9a-z](,[0-9a-z])*\}$/.test(v);
+            if (type === 'choice')
+                return /^[0-9a-z](,[0-9a-z])*$/.test(v) || /^\{[0-9a-z](,[0-9a-z])*\}$/.test(v);
             if (type === 'true-false') return /^[01tf]$/.test(v);
             return v.length <= 255;
         };
         const fixed = {
-            'cmi.core._children': ['ro', 'student_id,student_name,lesson_location,credit,lesson_status,entry,score,total_time,lesson_mode,exit,session_time'],
+            'cmi.core._children': [
+                'ro',
+                'student_id,student_name,lesson_location,credit,lesson_status,entry,score,total_time,lesson_mode,exit,session_time',
+            ],
             'cmi.core.student_id': ['ro', attempt.learner.id],
             'cmi.core.student_name': ['ro', attempt.learner.name],
             'cmi.core.lesson_location': ['rw', '', string(255)],
             'cmi.core.credit': ['ro', 'credit'],
-            'cmi.core.lesson_status': ['rw', 'not attempted', vocabulary('passed', 'completed', 'failed', 'incomplete', 'browsed')],
+            'cmi.core.lesson_status': [
+                'rw',
+                'not attempted',
+                vocabulary('passed', 'completed', 'failed', 'incomplete', 'browsed'),
+            ],
             'cmi.core.entry': ['ro', ''], // the session's, below
             'cmi.core.score._children': ['ro', 'raw,min,max'],
             'cmi.core.score.raw': ['rw', '', score],
@@ -133,7 +174,10 @@ class StrictScormAttempt {
             'cmi.student_data.mastery_score': ['ro', attempt.passing === null ? '' : String(attempt.passing)],
             'cmi.student_data.max_time_allowed': ['ro', ''],
             'cmi.student_data.time_limit_action': ['ro', ''],
-            'cmi.interactions._children': ['ro', 'id,objectives,time,type,correct_responses,weighting,student_response,result,latency'],
+            'cmi.interactions._children': [
+                'ro',
+                'id,objectives,time,type,correct_responses,weighting,student_response,result,latency',
+            ],
         };
         const interactionElements = {
             id: identifier,
@@ -141,7 +185,7 @@ class StrictScormAttempt {
             type: vocabulary(...types),
             weighting: decimal,
             student_response: 'byType',
-            result: (v) => ['correct', 'wrong', 'unanticipated', 'neutral'].includes(v) || decimal(v),
+            result: v => ['correct', 'wrong', 'unanticipated', 'neutral'].includes(v) || decimal(v),
             latency: timespan,
         };
 
@@ -158,14 +202,24 @@ class StrictScormAttempt {
             const known = fixed[element];
             if (known) return known[0] === 'wo' ? fail('404') : ok(value(element));
             if (/^cmi\.interactions\.\d+\./.test(element)) {
-                const match = /^cmi\.interactions\.(\d+)\.(correct_responses|objectives)\._count$/.exec(element);
+                const match = /^cmi\.interactions\.(\d+)\.(correct_responses|objectives)\._count$/.exec(
+                    element,
+                );
                 if (match && Number(match[1]) < attempt.interactions.length) {
                     const interaction = attempt.interactions[Number(match[1])];
-                    return ok(String(match[2] === 'correct_responses' ? interaction.get('correct_responses').length : 0));
+                    return ok(
+                        String(
+                            match[2] === 'correct_responses'
+                                ? interaction.get('correct_responses').length
+                                : 0,
+                        ),
+                    );
                 }
                 return missing(/\._count$/.test(element) ? '201' : '404');
             }
-            return missing(/\._(children|count)$/.test(element) ? (element.endsWith('_count') ? '203' : '202') : '401');
+            return missing(
+                /\._(children|count)$/.test(element) ? (element.endsWith('_count') ? '203' : '202') : '401',
+            );
         }
         function setValue(element, text) {
             if (state !== 'running') return fail('301');
@@ -183,7 +237,8 @@ class StrictScormAttempt {
             if (!match) return fail('401');
             const index = Number(match[1]);
             if (String(index) !== match[1] || index > attempt.interactions.length) return fail('201');
-            if (index === attempt.interactions.length && index >= attempt.interactionLimit) return fail('101');
+            if (index === attempt.interactions.length && index >= attempt.interactionLimit)
+                return fail('101');
             const interaction = attempt.interactions[index] || new Map([['correct_responses', []]]);
             const pattern = /^correct_responses\.(\d+)\.pattern$/.exec(match[2]);
             if (pattern) {
@@ -202,9 +257,9 @@ class StrictScormAttempt {
             return ok('true');
         }
 
-        const emptyArgument = (argument) => argument === '';
+        const emptyArgument = argument => argument === '';
         return {
-            LMSInitialize: logged('LMSInitialize', (argument) => {
+            LMSInitialize: logged('LMSInitialize', argument => {
                 if (!emptyArgument(argument)) return fail('201');
                 if (state !== 'not initialized') return fail('101');
                 state = 'running';
@@ -212,7 +267,7 @@ class StrictScormAttempt {
                 session.launch = attempt.launches;
                 return ok('true');
             }),
-            LMSFinish: logged('LMSFinish', (argument) => {
+            LMSFinish: logged('LMSFinish', argument => {
                 if (!emptyArgument(argument)) return fail('201');
                 if (state !== 'running') return fail(state === 'finished' ? '101' : '301');
                 state = 'finished';
@@ -225,14 +280,14 @@ class StrictScormAttempt {
             }),
             LMSGetValue: logged('LMSGetValue', getValue),
             LMSSetValue: logged('LMSSetValue', setValue),
-            LMSCommit: logged('LMSCommit', (argument) => {
+            LMSCommit: logged('LMSCommit', argument => {
                 if (!emptyArgument(argument)) return fail('201');
                 if (state !== 'running') return fail(state === 'finished' ? '101' : '301');
                 return ok('true');
             }),
             LMSGetLastError: () => session.error,
-            LMSGetErrorString: (code) => errors[code] ?? '',
-            LMSGetDiagnostic: (code) => errors[code || session.error] ?? '',
+            LMSGetErrorString: code => errors[code] ?? '',
+            LMSGetDiagnostic: code => errors[code || session.error] ?? '',
             running: () => state === 'running',
         };
     }
@@ -245,28 +300,49 @@ class StrictScormAttempt {
         let state = 'not initialized';
         const session = { launch: 0, error: '0', exit: null };
         const { ok, fail, missing, logged } = this.outcomes(session);
-        const real = (low, high) => (v) => /^-?\d{1,10}(\.\d{1,7})?$/.test(v) && !(low !== undefined && (Number(v) < low || Number(v) > high));
-        const characterstring = (limit) => (v) => [...v].length <= limit;
-        const vocabulary = (...words) => (v) => words.includes(v);
-        const timeinterval = (v) => /^P(?!$)(\d+Y)?(\d+M)?(\d+D)?(T(?!$)(\d+H)?(\d+M)?(\d+(\.\d{1,2})?S)?)?$/.test(v);
-        const moment = (v) => /^\d{4}(-\d{2}(-\d{2}(T\d{2}(:\d{2}(:\d{2}(\.\d{1,2})?)?)?(Z|[+-]\d{2}(:\d{2})?)?)?)?)?$/.test(v) &&
-                              !Number.isNaN(Date.parse(v.length > 10 ? v : `${v}T00:00:00`));
-        const localized = (limit) => (v) => {
+        const real = (low, high) => v =>
+            /^-?\d{1,10}(\.\d{1,7})?$/.test(v) &&
+            !(low !== undefined && (Number(v) < low || Number(v) > high));
+        const characterstring = limit => v => [...v].length <= limit;
+        const vocabulary =
+            (...words) =>
+            v =>
+                words.includes(v);
+        const timeinterval = v =>
+            /^P(?!$)(\d+Y)?(\d+M)?(\d+D)?(T(?!$)(\d+H)?(\d+M)?(\d+(\.\d{1,2})?S)?)?$/.test(v);
+        const moment = v =>
+            /^\d{4}(-\d{2}(-\d{2}(T\d{2}(:\d{2}(:\d{2}(\.\d{1,2})?)?)?(Z|[+-]\d{2}(:\d{2})?)?)?)?)?$/.test(
+                v,
+            ) && !Number.isNaN(Date.parse(v.length > 10 ? v : `${v}T00:00:00`));
+        const localized = limit => v => {
             const match = /^(\{lang=[A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*\})?(.*)$/s.exec(v);
             return match !== null && [...match[3]].length <= limit;
         };
-        const longIdentifier = (v) => /^\S{1,4000}$/.test(v);
-        const shortIdentifier = (v) => /^\S{1,250}$/.test(v);
-        const types = ['true-false', 'choice', 'fill-in', 'long-fill-in', 'matching', 'performance', 'sequencing', 'likert',
-                       'numeric', 'other'];
+        const longIdentifier = v => /^\S{1,4000}$/.test(v);
+        const shortIdentifier = v => /^\S{1,250}$/.test(v);
+        const types = [
+            'true-false',
+            'choice',
+            'fill-in',
+            'long-fill-in',
+            'matching',
+            'performance',
+            'sequencing',
+            'likert',
+            'numeric',
+            'other',
+        ];
         // A learner response or a correct response pattern, by the interaction's type.
         function byType(type, v, pattern) {
-            const numberPart = (part) => part === '' || real()(part);
+            const numberPart = part => part === '' || real()(part);
             if (type === 'numeric') {
                 if (!pattern) return real()(v);
                 const parts = v.split('[:]');
-                return parts.length === 2 && parts.every(numberPart) &&
-                       !(parts[0] !== '' && parts[1] !== '' && Number(parts[0]) > Number(parts[1]));
+                return (
+                    parts.length === 2 &&
+                    parts.every(numberPart) &&
+                    !(parts[0] !== '' && parts[1] !== '' && Number(parts[0]) > Number(parts[1]))
+                );
             }
             if (type === 'fill-in') {
                 let rest = v;
@@ -280,7 +356,11 @@ class StrictScormAttempt {
         }
         const fixed = {
             'cmi._version': ['ro', '1.0'],
-            'cmi.completion_status': ['rw', 'unknown', vocabulary('completed', 'incomplete', 'not attempted', 'unknown')],
+            'cmi.completion_status': [
+                'rw',
+                'unknown',
+                vocabulary('completed', 'incomplete', 'not attempted', 'unknown'),
+            ],
             'cmi.completion_threshold': ['ro', null],
             'cmi.credit': ['ro', 'credit'],
             'cmi.entry': ['ro', ''], // the session's, below
@@ -303,7 +383,10 @@ class StrictScormAttempt {
             'cmi.suspend_data': ['rw', null, characterstring(64000)],
             'cmi.time_limit_action': ['ro', 'continue,no message'],
             'cmi.total_time': ['ro', 'PT0H0M0S'],
-            'cmi.interactions._children': ['ro', 'id,type,objectives,timestamp,correct_responses,weighting,learner_response,result,latency,description'],
+            'cmi.interactions._children': [
+                'ro',
+                'id,type,objectives,timestamp,correct_responses,weighting,learner_response,result,latency,description',
+            ],
         };
         const interactionElements = {
             id: longIdentifier,
@@ -311,7 +394,7 @@ class StrictScormAttempt {
             timestamp: moment,
             weighting: real(),
             learner_response: 'byType',
-            result: (v) => ['correct', 'incorrect', 'unanticipated', 'neutral'].includes(v) || real()(v),
+            result: v => ['correct', 'incorrect', 'unanticipated', 'neutral'].includes(v) || real()(v),
             latency: timeinterval,
             description: localized(250),
         };
@@ -324,8 +407,16 @@ class StrictScormAttempt {
             if (known) {
                 if (known[0] === 'wo') return missing('405');
                 // A passing score and a scaled score: the platform decides passed or failed.
-                if (element === 'cmi.success_status' && attempt.passing !== null && attempt.data.has('cmi.score.scaled'))
-                    return ok(Number(attempt.data.get('cmi.score.scaled')) >= Number(attempt.passing) ? 'passed' : 'failed');
+                if (
+                    element === 'cmi.success_status' &&
+                    attempt.passing !== null &&
+                    attempt.data.has('cmi.score.scaled')
+                )
+                    return ok(
+                        Number(attempt.data.get('cmi.score.scaled')) >= Number(attempt.passing)
+                            ? 'passed'
+                            : 'failed',
+                    );
                 const current = attempt.data.has(element) ? attempt.data.get(element) : known[1];
                 return current === null ? fail('403') : ok(current);
             }
@@ -333,12 +424,15 @@ class StrictScormAttempt {
             if (!match) return missing('401');
             const interaction = attempt.interactions[Number(match[1])];
             if (!interaction) return missing('301');
-            if (match[2] === 'correct_responses._count') return ok(String(interaction.get('correct_responses').length));
+            if (match[2] === 'correct_responses._count')
+                return ok(String(interaction.get('correct_responses').length));
             if (match[2] === 'objectives._count') return ok('0');
             const pattern = /^correct_responses\.(\d+)\.pattern$/.exec(match[2]);
             if (pattern) {
                 const responses = interaction.get('correct_responses');
-                return Number(pattern[1]) < responses.length ? ok(responses[Number(pattern[1])]) : fail('301');
+                return Number(pattern[1]) < responses.length
+                    ? ok(responses[Number(pattern[1])])
+                    : fail('301');
             }
             if (!interactionElements[match[2]]) return missing('401');
             return interaction.has(match[2]) ? ok(interaction.get(match[2])) : fail('403');
@@ -351,7 +445,8 @@ class StrictScormAttempt {
             if (known) {
                 if (known[0] === 'ro') return fail('404');
                 const check = known[2];
-                if (/^cmi\.(score\.scaled|progress_measure)$/.test(element) && real()(text) && !check(text)) return fail('407');
+                if (/^cmi\.(score\.scaled|progress_measure)$/.test(element) && real()(text) && !check(text))
+                    return fail('407');
                 if (!check(text)) return fail('406');
                 attempt.data.set(element, text);
                 if (element === 'cmi.exit') session.exit = text;
@@ -379,10 +474,18 @@ class StrictScormAttempt {
                 const check = interactionElements[match[2]];
                 if (!check) return fail('401');
                 if (!check(text)) return fail('406');
-                if (match[2] === 'id' && !fresh && interaction.get('id') !== text &&
-                    attempt.interactions.some((other) => other !== interaction && other.get('id') === text))
+                if (
+                    match[2] === 'id' &&
+                    !fresh &&
+                    interaction.get('id') !== text &&
+                    attempt.interactions.some(other => other !== interaction && other.get('id') === text)
+                )
                     return fail('351');
-                if (match[2] === 'id' && fresh && attempt.interactions.some((other) => other.get('id') === text))
+                if (
+                    match[2] === 'id' &&
+                    fresh &&
+                    attempt.interactions.some(other => other.get('id') === text)
+                )
                     return fail('351'); // an id is unique in the attempt
                 interaction.set(match[2], text);
             }
@@ -390,17 +493,32 @@ class StrictScormAttempt {
             return ok('true');
         }
 
-        const errors = { 0: 'No Error', 101: 'General Exception', 103: 'Already Initialized', 104: 'Content Instance Terminated',
-                         112: 'Termination Before Initialization', 113: 'Termination After Termination',
-                         122: 'Retrieve Data Before Initialization', 123: 'Retrieve Data After Termination',
-                         132: 'Store Data Before Initialization', 133: 'Store Data After Termination',
-                         142: 'Commit Before Initialization', 143: 'Commit After Termination', 201: 'General Argument Error',
-                         301: 'General Get Failure', 351: 'General Set Failure', 401: 'Undefined Data Model Element',
-                         403: 'Data Model Element Value Not Initialized', 404: 'Data Model Element Is Read Only',
-                         405: 'Data Model Element Is Write Only', 406: 'Data Model Element Type Mismatch',
-                         407: 'Data Model Element Value Out Of Range', 408: 'Data Model Dependency Not Established' };
+        const errors = {
+            0: 'No Error',
+            101: 'General Exception',
+            103: 'Already Initialized',
+            104: 'Content Instance Terminated',
+            112: 'Termination Before Initialization',
+            113: 'Termination After Termination',
+            122: 'Retrieve Data Before Initialization',
+            123: 'Retrieve Data After Termination',
+            132: 'Store Data Before Initialization',
+            133: 'Store Data After Termination',
+            142: 'Commit Before Initialization',
+            143: 'Commit After Termination',
+            201: 'General Argument Error',
+            301: 'General Get Failure',
+            351: 'General Set Failure',
+            401: 'Undefined Data Model Element',
+            403: 'Data Model Element Value Not Initialized',
+            404: 'Data Model Element Is Read Only',
+            405: 'Data Model Element Is Write Only',
+            406: 'Data Model Element Type Mismatch',
+            407: 'Data Model Element Value Out Of Range',
+            408: 'Data Model Dependency Not Established',
+        };
         return {
-            Initialize: logged('Initialize', (argument) => {
+            Initialize: logged('Initialize', argument => {
                 if (argument !== '') return fail('201');
                 if (state === 'running') return fail('103');
                 if (state === 'terminated') return fail('104');
@@ -409,7 +527,7 @@ class StrictScormAttempt {
                 session.launch = attempt.launches;
                 return ok('true');
             }),
-            Terminate: logged('Terminate', (argument) => {
+            Terminate: logged('Terminate', argument => {
                 if (argument !== '') return fail('201');
                 if (state !== 'running') return fail(state === 'terminated' ? '113' : '112');
                 state = 'terminated';
@@ -422,14 +540,14 @@ class StrictScormAttempt {
             }),
             GetValue: logged('GetValue', getValue),
             SetValue: logged('SetValue', setValue),
-            Commit: logged('Commit', (argument) => {
+            Commit: logged('Commit', argument => {
                 if (argument !== '') return fail('201');
                 if (state !== 'running') return fail(state === 'terminated' ? '143' : '142');
                 return ok('true');
             }),
             GetLastError: () => session.error,
-            GetErrorString: (code) => errors[code] ?? '',
-            GetDiagnostic: (code) => errors[code || session.error] ?? '',
+            GetErrorString: code => errors[code] ?? '',
+            GetDiagnostic: code => errors[code || session.error] ?? '',
             running: () => state === 'running',
         };
     }

@@ -58,5 +58,7 @@ try {
     console.error(`drill-report: ${output}: cannot be written (${error.code || error.message})`);
     process.exit(1);
 }
-console.log(`drill-report: ${rowCount} rows from ${files.length} ${files.length === 1 ? 'file' : 'files'}` +
-            `${refused ? ` (${refused} left out)` : ''}: ${output}`);
+console.log(
+    `drill-report: ${rowCount} rows from ${files.length} ${files.length === 1 ? 'file' : 'files'}` +
+        `${refused ? ` (${refused} left out)` : ''}: ${output}`,
+);

@@ -5,8 +5,18 @@
 
 // The header of a results file, and the one before the student column (still read: such rows
 // have no student).
-export const header = ['time', 'student', 'drill', 'problem', 'question', 'tries', 'outcome', 'answer', 'expected'];
-const headerWithoutStudent = header.filter((field) => field !== 'student');
+export const header = [
+    'time',
+    'student',
+    'drill',
+    'problem',
+    'question',
+    'tries',
+    'outcome',
+    'answer',
+    'expected',
+];
+const headerWithoutStudent = header.filter(field => field !== 'student');
 
 // Two graded questions further apart than this belong to two sittings: the time between them
 // does not count as time spent on the drill.
@@ -77,7 +87,7 @@ export function readResults(text, drills = null) {
         return { rows: [], problems: [`line ${error.line}: ${error.message}`] };
     }
     if (!records.length) return { rows: [], problems: ['line 1: the file is empty, with no header'] };
-    const names = records[0].fields.map((name) => name.trim());
+    const names = records[0].fields.map(name => name.trim());
     const withStudent = names.join(',') === header.join(',');
     if (!withStudent && names.join(',') !== headerWithoutStudent.join(','))
         return { rows: [], problems: [`line 1: not a results file (its header is not ${header.join(',')})`] };
@@ -93,20 +103,31 @@ export function readResults(text, drills = null) {
         const why = rowProblem(row, drills);
         if (why) problems.push(`line ${line}: ${why}`);
         else
-            rows.push({ time: row.time, student: row.student, drill: row.drill, problem: Number(row.problem),
-                        question: Number(row.question), tries: Number(row.tries), right: row.outcome === 'right',
-                        answer: row.answer, expected: row.expected, at: Date.parse(row.time) });
+            rows.push({
+                time: row.time,
+                student: row.student,
+                drill: row.drill,
+                problem: Number(row.problem),
+                question: Number(row.question),
+                tries: Number(row.tries),
+                right: row.outcome === 'right',
+                answer: row.answer,
+                expected: row.expected,
+                at: Date.parse(row.time),
+            });
     }
     return { rows, problems };
 }
 
 function rowProblem(row, drills) {
-    if (!timePattern.test(row.time) || Number.isNaN(Date.parse(row.time))) return `the time "${row.time}" is not an ISO 8601 time`;
+    if (!timePattern.test(row.time) || Number.isNaN(Date.parse(row.time)))
+        return `the time "${row.time}" is not an ISO 8601 time`;
     if (drills && !drills.includes(row.drill)) return `no drill is named "${row.drill}"`;
     for (const field of ['problem', 'question'])
         if (!/^\d+$/.test(row[field])) return `the ${field} "${row[field]}" is not a whole number`;
     if (!/^[1-9]\d*$/.test(row.tries)) return `the tries "${row.tries}" are not a count`;
-    if (row.outcome !== 'right' && row.outcome !== 'missed') return `the outcome "${row.outcome}" is neither right nor missed`;
+    if (row.outcome !== 'right' && row.outcome !== 'missed')
+        return `the outcome "${row.outcome}" is neither right nor missed`;
     return '';
 }
 
@@ -126,24 +147,50 @@ export function mergeRows(lists) {
 }
 
 function rowKey(row) {
-    return JSON.stringify([row.time, row.student, row.drill, row.problem, row.question, row.tries, row.right, row.answer,
-                           row.expected]);
+    return JSON.stringify([
+        row.time,
+        row.student,
+        row.drill,
+        row.problem,
+        row.question,
+        row.tries,
+        row.right,
+        row.answer,
+        row.expected,
+    ]);
 }
 
 // The merged rows as one results file again (with the byte-order mark and CRLF line ends, as
 // the drills write it).
 export function resultsCsv(rows) {
-    const field = (text) => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
-    const lines = rows.map((row) => [row.time, row.student, row.drill, row.problem, row.question, row.tries,
-                                     row.right ? 'right' : 'missed', row.answer, row.expected].map((value) => field(String(value))).join(','));
-    return '\ufeff' + [header.join(','), ...lines].map((line) => line + '\r\n').join('');
+    const field = text => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
+    const lines = rows.map(row =>
+        [
+            row.time,
+            row.student,
+            row.drill,
+            row.problem,
+            row.question,
+            row.tries,
+            row.right ? 'right' : 'missed',
+            row.answer,
+            row.expected,
+        ]
+            .map(value => field(String(value)))
+            .join(','),
+    );
+    return '\ufeff' + [header.join(','), ...lines].map(line => line + '\r\n').join('');
 }
 
 // Only the rows of one drill (or all, with ''), from the day `from` to the day `to` (dates
 // "YYYY-MM-DD" of each row's own time, or '' for no bound).
 export function filterRows(rows, { drill = '', from = '', to = '' } = {}) {
-    return rows.filter((row) => (!drill || row.drill === drill) && (!from || row.time.slice(0, 10) >= from) &&
-                                (!to || row.time.slice(0, 10) <= to));
+    return rows.filter(
+        row =>
+            (!drill || row.drill === drill) &&
+            (!from || row.time.slice(0, 10) >= from) &&
+            (!to || row.time.slice(0, 10) <= to),
+    );
 }
 
 // A student's rows of one drill, in time order, cut into rounds. A round holds each question
@@ -164,9 +211,15 @@ export function rounds(rows, drillInfo) {
         current.keys.add(key);
     }
     return list.map(({ rows: roundRows }) => {
-        const right = roundRows.filter((row) => row.right).length;
-        return { rows: roundRows, right, size, complete: roundRows.length >= size, end: roundRows[roundRows.length - 1].time,
-                 score: right / size };
+        const right = roundRows.filter(row => row.right).length;
+        return {
+            rows: roundRows,
+            right,
+            size,
+            complete: roundRows.length >= size,
+            end: roundRows[roundRows.length - 1].time,
+            score: right / size,
+        };
     });
 }
 
@@ -198,30 +251,41 @@ export function figures(rows, drills) {
         if (!perDrill.has(row.drill)) perDrill.set(row.drill, []);
         perDrill.get(row.drill).push(row);
     }
-    const students = [...byStudent.keys()].sort((a, b) => a.localeCompare(b)).map((student) => {
-        const perDrill = byStudent.get(student);
-        const entry = { student, drills: {} };
-        for (const name of names) {
-            const drillRows = perDrill.get(name);
-            if (!drillRows) {
-                entry.drills[name] = null;
-                continue;
+    const students = [...byStudent.keys()]
+        .sort((a, b) => a.localeCompare(b))
+        .map(student => {
+            const perDrill = byStudent.get(student);
+            const entry = { student, drills: {} };
+            for (const name of names) {
+                const drillRows = perDrill.get(name);
+                if (!drillRows) {
+                    entry.drills[name] = null;
+                    continue;
+                }
+                const drillRounds = rounds(drillRows, drills[name]);
+                const latest = drillRounds[drillRounds.length - 1];
+                entry.drills[name] = {
+                    rounds: drillRounds.length,
+                    completed: drillRounds.filter(round => round.complete).length,
+                    latest: {
+                        right: latest.right,
+                        size: latest.size,
+                        complete: latest.complete,
+                        score: latest.score,
+                    },
+                    answered: drillRows.length,
+                    right: drillRows.filter(row => row.right).length,
+                    firstTry: drillRows.filter(row => row.right && row.tries === 1).length,
+                    spent: timeSpent(drillRows),
+                    scores: drillRounds.map(round => ({
+                        end: round.end,
+                        score: round.score,
+                        complete: round.complete,
+                    })),
+                };
             }
-            const drillRounds = rounds(drillRows, drills[name]);
-            const latest = drillRounds[drillRounds.length - 1];
-            entry.drills[name] = {
-                rounds: drillRounds.length,
-                completed: drillRounds.filter((round) => round.complete).length,
-                latest: { right: latest.right, size: latest.size, complete: latest.complete, score: latest.score },
-                answered: drillRows.length,
-                right: drillRows.filter((row) => row.right).length,
-                firstTry: drillRows.filter((row) => row.right && row.tries === 1).length,
-                spent: timeSpent(drillRows),
-                scores: drillRounds.map((round) => ({ end: round.end, score: round.score, complete: round.complete })),
-            };
-        }
-        return entry;
-    });
+            return entry;
+        });
 
     const questions = {};
     for (const name of names) {
@@ -230,23 +294,44 @@ export function figures(rows, drills) {
             if (row.drill !== name) continue;
             const key = `${row.problem}-${row.question}`;
             if (!byQuestion.has(key))
-                byQuestion.set(key, { problem: row.problem, question: row.question, rows: [], students: new Set(), expected: new Set() });
+                byQuestion.set(key, {
+                    problem: row.problem,
+                    question: row.question,
+                    rows: [],
+                    students: new Set(),
+                    expected: new Set(),
+                });
             const entry = byQuestion.get(key);
             entry.rows.push(row);
             entry.students.add(row.student);
             entry.expected.add(row.expected);
         }
-        questions[name] = [...byQuestion.entries()].map(([key, entry]) => {
-            const answered = entry.rows.length;
-            const missed = entry.rows.filter((row) => !row.right).length;
-            const firstTry = entry.rows.filter((row) => row.right && row.tries === 1).length;
-            return {
-                problem: entry.problem, question: entry.question, words: drills[name].words?.[key] ?? '',
-                expected: [...entry.expected].join(' / '), answered, missed, missedShare: missed / answered, firstTry,
-                later: answered - missed - firstTry, meanTries: entry.rows.reduce((sum, row) => sum + row.tries, 0) / answered,
-                students: entry.students.size,
-            };
-        }).sort((a, b) => b.missedShare - a.missedShare || b.answered - a.answered || a.problem - b.problem || a.question - b.question);
+        questions[name] = [...byQuestion.entries()]
+            .map(([key, entry]) => {
+                const answered = entry.rows.length;
+                const missed = entry.rows.filter(row => !row.right).length;
+                const firstTry = entry.rows.filter(row => row.right && row.tries === 1).length;
+                return {
+                    problem: entry.problem,
+                    question: entry.question,
+                    words: drills[name].words?.[key] ?? '',
+                    expected: [...entry.expected].join(' / '),
+                    answered,
+                    missed,
+                    missedShare: missed / answered,
+                    firstTry,
+                    later: answered - missed - firstTry,
+                    meanTries: entry.rows.reduce((sum, row) => sum + row.tries, 0) / answered,
+                    students: entry.students.size,
+                };
+            })
+            .sort(
+                (a, b) =>
+                    b.missedShare - a.missedShare ||
+                    b.answered - a.answered ||
+                    a.problem - b.problem ||
+                    a.question - b.question,
+            );
     }
     return { students, questions };
 }

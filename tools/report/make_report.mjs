@@ -10,5 +10,8 @@ if (!site || !drillsFile) {
     console.error('usage: node make_report.mjs SITE DRILLS.json');
     process.exit(2);
 }
-writeFileSync(join(site, 'report.html'), reportPage({ drills: JSON.parse(readFileSync(drillsFile, 'utf8')), inWebFolder: true }));
+writeFileSync(
+    join(site, 'report.html'),
+    reportPage({ drills: JSON.parse(readFileSync(drillsFile, 'utf8')), inWebFolder: true }),
+);
 console.log(`class report page: ${join(site, 'report.html')}`);

@@ -6,18 +6,23 @@
 import { readFileSync } from 'node:fs';
 import { appHead } from '../web/app.mjs';
 
-const here = (name) => readFileSync(new URL(name, import.meta.url), 'utf8');
+const here = name => readFileSync(new URL(name, import.meta.url), 'utf8');
 
 // A module's code as plain script: its imports dropped, its exports made plain declarations.
 function inlined(source) {
-    return source.replace(/^import .*$/gm, '').replace(/^export \{[^}]*\};?$/gm, '').replace(/^export /gm, '');
+    return source
+        .replace(/^import .*$/gm, '')
+        .replace(/^export \{[^}]*\};?$/gm, '')
+        .replace(/^export /gm, '');
 }
 
 // JSON inside a script element: nothing in it may close the element.
-const scriptJson = (value) => JSON.stringify(value).replace(/</g, '\\u003c');
+const scriptJson = value => JSON.stringify(value).replace(/</g, '\\u003c');
 
 export function reportPage({ drills, files = [], title = 'Class results', inWebFolder = false }) {
-    const script = [inlined(here('figures.mjs')), inlined(here('render.mjs')), here('report_page.js')].join('\n');
+    const script = [inlined(here('figures.mjs')), inlined(here('render.mjs')), here('report_page.js')].join(
+        '\n',
+    );
     return `<!doctype html>
 <html lang="en">
 <head>

@@ -3,13 +3,16 @@
 // each student's scores over time. Charts are SVG, each beside a table or text that says the
 // same. The report page and the drill-report command both use it; plain strings, no DOM.
 
-const escapeHtml = (text) =>
-    String(text).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
+const escapeHtml = text =>
+    String(text).replace(
+        /[&<>"']/g,
+        c => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c],
+    );
 export { escapeHtml };
 
-const percent = (share) => `${Math.round(share * 100)} %`;
+const percent = share => `${Math.round(share * 100)} %`;
 const plural = (count, word) => `${count} ${word}${count === 1 ? '' : 's'}`;
-export const studentName = (student) => student || '(no name)';
+export const studentName = student => student || '(no name)';
 
 // A duration as "1 h 05 min", "12 min" or "under a minute".
 export function duration(milliseconds) {
@@ -21,19 +24,21 @@ export function duration(milliseconds) {
 
 // The table of students by drills. Each cell's sort key is in data-sort, for the page's sorting.
 function classTable(figures, drills) {
-    const names = Object.keys(drills).filter((name) => figures.students.some((entry) => entry.drills[name]));
+    const names = Object.keys(drills).filter(name => figures.students.some(entry => entry.drills[name]));
     if (!figures.students.length) return '<p>No results in these files for the dates and drill chosen.</p>';
-    const heads = ['Student', ...names.map((name) => drills[name].menuName)];
-    const cells = figures.students.map((entry) => [
+    const heads = ['Student', ...names.map(name => drills[name].menuName)];
+    const cells = figures.students.map(entry => [
         `<th scope="row" data-sort="${escapeHtml(entry.student.toLowerCase())}">${escapeHtml(studentName(entry.student))}</th>`,
-        ...names.map((name) => {
+        ...names.map(name => {
             const figuresOf = entry.drills[name];
             if (!figuresOf) return '<td data-sort="-1" class="none">not started</td>';
             const { latest } = figuresOf;
-            return `<td data-sort="${latest.score}"><span class="score">${latest.right}/${latest.size}` +
-                   ` (${percent(latest.score)})${latest.complete ? '' : ', in progress'}</span>` +
-                   `<span class="detail">${plural(figuresOf.completed, 'round')} complete; ` +
-                   `${figuresOf.answered} answered, ${figuresOf.firstTry} right first try; ${duration(figuresOf.spent)}</span></td>`;
+            return (
+                `<td data-sort="${latest.score}"><span class="score">${latest.right}/${latest.size}` +
+                ` (${percent(latest.score)})${latest.complete ? '' : ', in progress'}</span>` +
+                `<span class="detail">${plural(figuresOf.completed, 'round')} complete; ` +
+                `${figuresOf.answered} answered, ${figuresOf.firstTry} right first try; ${duration(figuresOf.spent)}</span></td>`
+            );
         }),
     ]);
     return `<table class="class sortable">
@@ -41,7 +46,7 @@ function classTable(figures, drills) {
 answered, right on the first try and time spent. Select a column's heading to sort by it.</caption>
 <thead><tr>${heads.map((head, i) => `<th scope="col"><button type="button" data-column="${i}">${escapeHtml(head)}</button></th>`).join('')}</tr></thead>
 <tbody>
-${cells.map((row) => `<tr>${row.join('')}</tr>`).join('\n')}
+${cells.map(row => `<tr>${row.join('')}</tr>`).join('\n')}
 </tbody></table>`;
 }
 
@@ -58,7 +63,11 @@ function questionChart(name, questions, drills) {
     const bars = questions.map((entry, i) => {
         const y = i * (barHeight + gap);
         let x = labelWidth;
-        const parts = [['firstTry', entry.firstTry], ['later', entry.later], ['missed', entry.missed]].map(([kind, count]) => {
+        const parts = [
+            ['firstTry', entry.firstTry],
+            ['later', entry.later],
+            ['missed', entry.missed],
+        ].map(([kind, count]) => {
             const w = (count / entry.answered) * plot;
             const rect = `<rect class="${kind}" x="${x.toFixed(2)}" y="${y}" width="${w.toFixed(2)}" height="${barHeight}" fill="${barColours[kind]}"/>`;
             x += w;
@@ -67,22 +76,33 @@ function questionChart(name, questions, drills) {
         return `<text x="${labelWidth - 6}" y="${y + barHeight - 5}" text-anchor="end">${escapeHtml(questionLabel(entry))}</text>${parts.join('')}`;
     });
     const legendY = questions.length * (barHeight + gap) + 14;
-    const legend = [['firstTry', 'right first try'], ['later', 'right later'], ['missed', 'missed']].map(([kind, text], i) =>
-        `<rect x="${labelWidth + i * 110}" y="${legendY - 10}" width="12" height="12" fill="${barColours[kind]}"/>` +
-        `<text x="${labelWidth + i * 110 + 16}" y="${legendY}">${text}</text>`).join('');
+    const legend = [
+        ['firstTry', 'right first try'],
+        ['later', 'right later'],
+        ['missed', 'missed'],
+    ]
+        .map(
+            ([kind, text], i) =>
+                `<rect x="${labelWidth + i * 110}" y="${legendY - 10}" width="12" height="12" fill="${barColours[kind]}"/>` +
+                `<text x="${labelWidth + i * 110 + 16}" y="${legendY}">${text}</text>`,
+        )
+        .join('');
     return `<svg class="chart questions" data-drill="${escapeHtml(name)}" viewBox="0 0 ${width} ${height}" width="${width}" height="${height}"
  role="img" aria-labelledby="chart-${escapeHtml(name)}"><title id="chart-${escapeHtml(name)}">${escapeHtml(drills[name].menuName)}:
  each question's answers, right first try, right later and missed (the table beside it gives the figures)</title>${bars.join('')}${legend}</svg>`;
 }
 
-const questionLabel = (entry) => `P${entry.problem} Q${entry.question}`;
+const questionLabel = entry => `P${entry.problem} Q${entry.question}`;
 
 function questionTable(name, questions, drills) {
     if (!questions.length) return '';
-    const rows = questions.map((entry) => `<tr><th scope="row">${escapeHtml(questionLabel(entry))}</th>` +
-        `<td>${escapeHtml(entry.words || '')}</td><td>${escapeHtml(entry.expected)}</td>` +
-        `<td data-sort="${entry.missedShare}">${percent(entry.missedShare)} (${entry.missed} of ${entry.answered})</td>` +
-        `<td>${entry.meanTries.toFixed(1)}</td><td>${entry.students}</td></tr>`);
+    const rows = questions.map(
+        entry =>
+            `<tr><th scope="row">${escapeHtml(questionLabel(entry))}</th>` +
+            `<td>${escapeHtml(entry.words || '')}</td><td>${escapeHtml(entry.expected)}</td>` +
+            `<td data-sort="${entry.missedShare}">${percent(entry.missedShare)} (${entry.missed} of ${entry.answered})</td>` +
+            `<td>${entry.meanTries.toFixed(1)}</td><td>${entry.students}</td></tr>`,
+    );
     return `<section class="drill" data-drill="${escapeHtml(name)}">
 <h3>${escapeHtml(drills[name].menuName)} <span class="program">${escapeHtml(name)}</span></h3>
 <div class="side-by-side">
@@ -100,8 +120,10 @@ ${questionChart(name, questions, drills)}
 // One student's scores over time: a point per round (hollow while the round is in progress),
 // a line per drill, with the same figures as a list beside it.
 function scoreChart(entry, drills) {
-    const series = Object.keys(drills).filter((name) => entry.drills[name]);
-    const points = series.flatMap((name) => entry.drills[name].scores.map((score) => ({ name, ...score, at: Date.parse(score.end) })));
+    const series = Object.keys(drills).filter(name => entry.drills[name]);
+    const points = series.flatMap(name =>
+        entry.drills[name].scores.map(score => ({ name, ...score, at: Date.parse(score.end) })),
+    );
     if (!points.length) return '';
     const width = 420;
     const left = 40;
@@ -109,31 +131,61 @@ function scoreChart(entry, drills) {
     const plotWidth = width - left - 10;
     const plotHeight = 120;
     const height = top + plotHeight + 24 + 16 * series.length;
-    const first = Math.min(...points.map((point) => point.at));
-    const last = Math.max(...points.map((point) => point.at));
-    const xOf = (at) => left + (last === first ? plotWidth / 2 : ((at - first) / (last - first)) * plotWidth);
-    const yOf = (score) => top + (1 - score) * plotHeight;
+    const first = Math.min(...points.map(point => point.at));
+    const last = Math.max(...points.map(point => point.at));
+    const xOf = at => left + (last === first ? plotWidth / 2 : ((at - first) / (last - first)) * plotWidth);
+    const yOf = score => top + (1 - score) * plotHeight;
     const palette = ['#1565c0', '#6a1b9a', '#00838f', '#ef6c00', '#2e7d32', '#ad1457'];
     const lines = series.map((name, i) => {
         const colour = palette[Object.keys(drills).indexOf(name) % palette.length];
-        const own = entry.drills[name].scores.map((score) => ({ ...score, at: Date.parse(score.end) }));
-        const path = own.map((point, j) => `${j ? 'L' : 'M'}${xOf(point.at).toFixed(1)},${yOf(point.score).toFixed(1)}`).join(' ');
-        const dots = own.map((point) => `<circle cx="${xOf(point.at).toFixed(1)}" cy="${yOf(point.score).toFixed(1)}" r="4" ` +
-            `stroke="${colour}" stroke-width="2" fill="${point.complete ? colour : '#fff'}"/>`).join('');
+        const own = entry.drills[name].scores.map(score => ({ ...score, at: Date.parse(score.end) }));
+        const path = own
+            .map((point, j) => `${j ? 'L' : 'M'}${xOf(point.at).toFixed(1)},${yOf(point.score).toFixed(1)}`)
+            .join(' ');
+        const dots = own
+            .map(
+                point =>
+                    `<circle cx="${xOf(point.at).toFixed(1)}" cy="${yOf(point.score).toFixed(1)}" r="4" ` +
+                    `stroke="${colour}" stroke-width="2" fill="${point.complete ? colour : '#fff'}"/>`,
+            )
+            .join('');
         const keyY = top + plotHeight + 36 + 16 * i;
-        const key = `<line x1="${left}" x2="${left + 18}" y1="${keyY - 4}" y2="${keyY - 4}" stroke="${colour}" stroke-width="3"/>` +
+        const key =
+            `<line x1="${left}" x2="${left + 18}" y1="${keyY - 4}" y2="${keyY - 4}" stroke="${colour}" stroke-width="3"/>` +
             `<text x="${left + 24}" y="${keyY}">${escapeHtml(drills[name].menuName)}</text>`;
         return `<path d="${path}" fill="none" stroke="${colour}" stroke-width="2"/>${dots}${key}`;
     });
     // The first and last time as the rows give them, in the drills' own local time.
-    const when = (at) => points.find((point) => point.at === at).end.slice(0, 16).replace('T', ' ');
-    const axis = [0, 0.5, 1].map((score) => `<line x1="${left}" x2="${width - 10}" y1="${yOf(score)}" y2="${yOf(score)}" stroke="#bbb"/>` +
-        `<text x="${left - 4}" y="${yOf(score) + 4}" text-anchor="end">${percent(score)}</text>`).join('') +
+    const when = at =>
+        points
+            .find(point => point.at === at)
+            .end.slice(0, 16)
+            .replace('T', ' ');
+    const axis =
+        [0, 0.5, 1]
+            .map(
+                score =>
+                    `<line x1="${left}" x2="${width - 10}" y1="${yOf(score)}" y2="${yOf(score)}" stroke="#bbb"/>` +
+                    `<text x="${left - 4}" y="${yOf(score) + 4}" text-anchor="end">${percent(score)}</text>`,
+            )
+            .join('') +
         `<text x="${left}" y="${top + plotHeight + 16}">${when(first)}</text>` +
-        (last !== first ? `<text x="${width - 10}" y="${top + plotHeight + 16}" text-anchor="end">${when(last)}</text>` : '');
-    const list = series.map((name) => `<li>${escapeHtml(drills[name].menuName)}: ` +
-        entry.drills[name].scores.map((score) => `${percent(score.score)}${score.complete ? '' : ' (in progress)'} on ${score.end.slice(0, 10)}`).join(', ') +
-        '</li>').join('');
+        (last !== first
+            ? `<text x="${width - 10}" y="${top + plotHeight + 16}" text-anchor="end">${when(last)}</text>`
+            : '');
+    const list = series
+        .map(
+            name =>
+                `<li>${escapeHtml(drills[name].menuName)}: ` +
+                entry.drills[name].scores
+                    .map(
+                        score =>
+                            `${percent(score.score)}${score.complete ? '' : ' (in progress)'} on ${score.end.slice(0, 10)}`,
+                    )
+                    .join(', ') +
+                '</li>',
+        )
+        .join('');
     const id = `scores-${escapeHtml(entry.student).replace(/[^A-Za-z0-9]/g, '_')}`;
     return `<div class="side-by-side"><svg class="chart scores" viewBox="0 0 ${width} ${height}" width="${width}" height="${height}" role="img"
  aria-labelledby="${id}"><title id="${id}">${escapeHtml(studentName(entry.student))}'s score in each round over time (the list beside it gives them)</title>${axis}${lines.join('')}</svg>
@@ -142,11 +194,17 @@ function scoreChart(entry, drills) {
 
 // The whole report below the page's controls.
 export function reportHtml(figures, drills) {
-    const drillSections = Object.keys(drills).map((name) => questionTable(name, figures.questions[name] ?? [], drills)).join('\n');
-    const studentSections = figures.students.map((entry) => `<section class="student">
+    const drillSections = Object.keys(drills)
+        .map(name => questionTable(name, figures.questions[name] ?? [], drills))
+        .join('\n');
+    const studentSections = figures.students
+        .map(
+            entry => `<section class="student">
 <h3>${escapeHtml(studentName(entry.student))}</h3>
 ${scoreChart(entry, drills)}
-</section>`).join('\n');
+</section>`,
+        )
+        .join('\n');
     return `<section class="class-view" aria-labelledby="class-heading"><h2 id="class-heading">Who did what</h2>
 ${classTable(figures, drills)}
 </section>

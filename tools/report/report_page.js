@@ -24,30 +24,42 @@
     }
 
     function show() {
-        fileList.replaceChildren(...files.map((file) => {
-            const item = document.createElement('li');
-            item.textContent = `${file.name}: ${file.rows.length} ${file.rows.length === 1 ? 'row' : 'rows'}`;
-            if (file.problems.length) {
-                item.classList.add('problem');
-                const list = document.createElement('ul');
-                for (const problem of file.problems.slice(0, 20)) {
-                    const entry = document.createElement('li');
-                    entry.textContent = problem;
-                    list.append(entry);
+        fileList.replaceChildren(
+            ...files.map(file => {
+                const item = document.createElement('li');
+                item.textContent = `${file.name}: ${file.rows.length} ${file.rows.length === 1 ? 'row' : 'rows'}`;
+                if (file.problems.length) {
+                    item.classList.add('problem');
+                    const list = document.createElement('ul');
+                    for (const problem of file.problems.slice(0, 20)) {
+                        const entry = document.createElement('li');
+                        entry.textContent = problem;
+                        list.append(entry);
+                    }
+                    if (file.problems.length > 20)
+                        list.append(
+                            Object.assign(document.createElement('li'), {
+                                textContent: `and ${file.problems.length - 20} more`,
+                            }),
+                        );
+                    item.append(list);
                 }
-                if (file.problems.length > 20) list.append(Object.assign(document.createElement('li'),
-                                                                         { textContent: `and ${file.problems.length - 20} more` }));
-                item.append(list);
-            }
-            return item;
-        }));
-        const merged = mergeRows(files.map((file) => file.rows));
-        shownRows = filterRows(merged, { drill: drillFilter.value, from: fromFilter.value, to: toFilter.value });
+                return item;
+            }),
+        );
+        const merged = mergeRows(files.map(file => file.rows));
+        shownRows = filterRows(merged, {
+            drill: drillFilter.value,
+            from: fromFilter.value,
+            to: toFilter.value,
+        });
         report.innerHTML = files.length ? reportHtml(figures(shownRows, drills), drills) : '';
         saveButton.disabled = printButton.disabled = !shownRows.length;
         document.getElementById('summary').textContent = files.length
             ? `${merged.length} distinct ${merged.length === 1 ? 'row' : 'rows'} from ${files.length} ${files.length === 1 ? 'file' : 'files'}` +
-              (shownRows.length !== merged.length ? `, ${shownRows.length} of them in the dates and drill chosen` : '')
+              (shownRows.length !== merged.length
+                  ? `, ${shownRows.length} of them in the dates and drill chosen`
+                  : '')
             : '';
     }
 
@@ -56,7 +68,11 @@
             try {
                 addFile(file.name, await file.text());
             } catch (error) {
-                files.push({ name: file.name, rows: [], problems: [`could not be read (${error.message || error})`] });
+                files.push({
+                    name: file.name,
+                    rows: [],
+                    problems: [`could not be read (${error.message || error})`],
+                });
             }
         }
         show();
@@ -66,12 +82,13 @@
         take([...chooser.files]);
         chooser.value = '';
     });
-    for (const kind of ['dragenter', 'dragover']) dropZone.addEventListener(kind, (event) => {
-        event.preventDefault();
-        dropZone.classList.add('over');
-    });
+    for (const kind of ['dragenter', 'dragover'])
+        dropZone.addEventListener(kind, event => {
+            event.preventDefault();
+            dropZone.classList.add('over');
+        });
     dropZone.addEventListener('dragleave', () => dropZone.classList.remove('over'));
-    dropZone.addEventListener('drop', (event) => {
+    dropZone.addEventListener('drop', event => {
         event.preventDefault();
         dropZone.classList.remove('over');
         take([...(event.dataTransfer?.files ?? [])]);
@@ -79,17 +96,20 @@
     for (const filter of [drillFilter, fromFilter, toFilter]) filter.addEventListener('change', show);
 
     // Sorting a table by a column: its cells' data-sort, numbers as numbers; again reverses.
-    report.addEventListener('click', (event) => {
+    report.addEventListener('click', event => {
         const button = event.target.closest('table.sortable th button');
         if (!button) return;
         const table = button.closest('table');
         const column = Number(button.dataset.column);
         const descending = table.dataset.sorted === String(column) && table.dataset.order !== 'descending';
         const body = table.tBodies[0];
-        const key = (row) => row.cells[column].dataset.sort ?? row.cells[column].textContent;
+        const key = row => row.cells[column].dataset.sort ?? row.cells[column].textContent;
         const rows = [...body.rows].sort((a, b) => {
             const [x, y] = [key(a), key(b)];
-            const order = !Number.isNaN(Number(x)) && !Number.isNaN(Number(y)) ? Number(x) - Number(y) : x.localeCompare(y);
+            const order =
+                !Number.isNaN(Number(x)) && !Number.isNaN(Number(y))
+                    ? Number(x) - Number(y)
+                    : x.localeCompare(y);
             return descending ? -order : order;
         });
         body.append(...rows);
@@ -101,7 +121,9 @@
 
     saveButton.addEventListener('click', () => {
         const link = document.createElement('a');
-        link.href = URL.createObjectURL(new Blob([resultsCsv(shownRows)], { type: 'text/csv;charset=utf-8' }));
+        link.href = URL.createObjectURL(
+            new Blob([resultsCsv(shownRows)], { type: 'text/csv;charset=utf-8' }),
+        );
         link.download = 'class-results.csv';
         document.body.append(link);
         link.click();
@@ -114,6 +136,7 @@
     });
 
     // The files a report made by the command carries inside it.
-    for (const file of JSON.parse(document.getElementById('file-data').textContent)) addFile(file.name, file.text);
+    for (const file of JSON.parse(document.getElementById('file-data').textContent))
+        addFile(file.name, file.text);
     show();
 })();

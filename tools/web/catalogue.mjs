@@ -6,7 +6,10 @@ import { readFileSync } from 'node:fs';
 export const catalogue = Object.fromEntries(
     readFileSync(new URL('../../drills/catalogue.tsv', import.meta.url), 'utf8')
         .split('\n')
-        .filter((line) => /^[a-z]/.test(line))
-        .map((line) => line.split('\t'))
-        .map(([drill, menuName, about, , , , firstScreen]) => [drill, { menuName, about: `${about}.`, firstScreen }]),
+        .filter(line => /^[a-z]/.test(line))
+        .map(line => line.split('\t'))
+        .map(([drill, menuName, about, , , , firstScreen]) => [
+            drill,
+            { menuName, about: `${about}.`, firstScreen },
+        ]),
 );

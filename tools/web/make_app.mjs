@@ -18,9 +18,20 @@ if (!site) {
 }
 
 const drills = readFileSync(join(site, 'drills.txt'), 'utf8').split('\n').filter(Boolean);
-const icons = existsSync(join(site, 'icons')) ? readdirSync(join(site, 'icons')).filter((name) => name.endsWith('.png')).sort() : [];
-for (const icon of ['drills-192.png', 'drills-512.png', 'drills-maskable-512.png', 'apple-touch-icon.png', ...drills.map((drill) => `${drill}.png`)])
-    if (!icons.includes(icon)) throw new Error(`no ${join(site, 'icons', icon)} (make_app_icons.sh makes the icons)`);
+const icons = existsSync(join(site, 'icons'))
+    ? readdirSync(join(site, 'icons'))
+          .filter(name => name.endsWith('.png'))
+          .sort()
+    : [];
+for (const icon of [
+    'drills-192.png',
+    'drills-512.png',
+    'drills-maskable-512.png',
+    'apple-touch-icon.png',
+    ...drills.map(drill => `${drill}.png`),
+])
+    if (!icons.includes(icon))
+        throw new Error(`no ${join(site, 'icons', icon)} (make_app_icons.sh makes the icons)`);
 
 // Writes a file only when it would change, so that its date says when it last did.
 function update(file, text) {
@@ -30,12 +41,17 @@ function update(file, text) {
 }
 
 const black = '#000000'; // the drills' screen around the picture, and the pages' background
-const png = (src, size, purpose) => ({ src, sizes: `${size}x${size}`, type: 'image/png', ...(purpose && { purpose }) });
+const png = (src, size, purpose) => ({
+    src,
+    sizes: `${size}x${size}`,
+    type: 'image/png',
+    ...(purpose && { purpose }),
+});
 const manifest = {
     id: './',
     name: appName,
     short_name: appName,
-    description: `Drills in basic DC electronics that work offline: ${drills.map((drill) => catalogue[drill]?.menuName ?? drill).join(', ')}.`,
+    description: `Drills in basic DC electronics that work offline: ${drills.map(drill => catalogue[drill]?.menuName ?? drill).join(', ')}.`,
     lang: 'en',
     dir: 'ltr',
     start_url: './',
@@ -45,8 +61,12 @@ const manifest = {
     background_color: black,
     theme_color: black,
     categories: ['education'],
-    icons: [png('icons/drills-192.png', 192), png('icons/drills-512.png', 512), png('icons/drills-maskable-512.png', 512, 'maskable')],
-    shortcuts: drills.map((drill) => ({
+    icons: [
+        png('icons/drills-192.png', 192),
+        png('icons/drills-512.png', 512),
+        png('icons/drills-maskable-512.png', 512, 'maskable'),
+    ],
+    shortcuts: drills.map(drill => ({
         name: catalogue[drill]?.menuName ?? drill,
         description: catalogue[drill]?.about ?? '',
         url: `${drill}.html`,
@@ -55,13 +75,33 @@ const manifest = {
 };
 update(join(site, 'manifest.webmanifest'), `${JSON.stringify(manifest, null, 2)}\n`);
 
-const kept = ['index.html', ...drills.map((drill) => `${drill}.html`), ...(existsSync(join(site, 'report.html')) ? ['report.html'] : []),
-              'manifest.webmanifest', ...icons.map((icon) => `icons/${icon}`)];
-const files = Object.fromEntries(kept.map((path) => [path, createHash('sha256').update(readFileSync(join(site, path))).digest('base64')]));
-const version = createHash('sha256').update(kept.map((path) => `${path} ${files[path]}\n`).join('')).digest('hex').slice(0, 16);
+const kept = [
+    'index.html',
+    ...drills.map(drill => `${drill}.html`),
+    ...(existsSync(join(site, 'report.html')) ? ['report.html'] : []),
+    'manifest.webmanifest',
+    ...icons.map(icon => `icons/${icon}`),
+];
+const files = Object.fromEntries(
+    kept.map(path => [
+        path,
+        createHash('sha256')
+            .update(readFileSync(join(site, path)))
+            .digest('base64'),
+    ]),
+);
+const version = createHash('sha256')
+    .update(kept.map(path => `${path} ${files[path]}\n`).join(''))
+    .digest('hex')
+    .slice(0, 16);
 const worker = readFileSync(new URL('service_worker.js', import.meta.url), 'utf8');
 if (!worker.includes('/* FILES */ {}') || !worker.includes("'/* VERSION */'"))
     throw new Error('service_worker.js has no /* FILES */ {} or /* VERSION */ place');
-const written = update(join(site, 'service-worker.js'), worker.replace('/* FILES */ {}', () => JSON.stringify(files, null, 4))
-                                                                .replace("'/* VERSION */'", () => `'${version}'`));
-if (written) console.log(`web app of ${kept.length} files, version ${version}: ${join(site, 'manifest.webmanifest')}`);
+const written = update(
+    join(site, 'service-worker.js'),
+    worker
+        .replace('/* FILES */ {}', () => JSON.stringify(files, null, 4))
+        .replace("'/* VERSION */'", () => `'${version}'`),
+);
+if (written)
+    console.log(`web app of ${kept.length} files, version ${version}: ${join(site, 'manifest.webmanifest')}`);

@@ -23,7 +23,8 @@ if (!site || !replayTool) {
 }
 const drills = readFileSync(join(site, 'drills.txt'), 'utf8').split('\n').filter(Boolean);
 const scratch = mkdtempSync(join(tmpdir(), 'drills-index-'));
-const escape = (text) => text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+const escape = text =>
+    text.replace(/[&<>"]/g, c => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
 const cards = drills.map((drill, i) => {
     const png = join(scratch, `${drill}.png`);
@@ -31,13 +32,17 @@ const cards = drills.map((drill, i) => {
     const picture = readFileSync(png).toString('base64');
     const { menuName = drill, about = '', firstScreen } = catalogue[drill] ?? {};
     const alt = `First screen of ${menuName}` + (firstScreen ? `: ${firstScreen}` : '');
-    return `<a class="drill" href="${drill}.html"><img src="data:image/png;base64,${picture}" width="640" height="350" alt="${escape(alt)}">` +
-           `<span class="name">${i + 1}. ${escape(menuName)} <span class="program">${escape(drill)}</span></span>` +
-           `<span class="about">${escape(about)}</span></a>`;
+    return (
+        `<a class="drill" href="${drill}.html"><img src="data:image/png;base64,${picture}" width="640" height="350" alt="${escape(alt)}">` +
+        `<span class="name">${i + 1}. ${escape(menuName)} <span class="program">${escape(drill)}</span></span>` +
+        `<span class="about">${escape(about)}</span></a>`
+    );
 });
 rmSync(scratch, { recursive: true, force: true });
 
-writeFileSync(join(site, 'index.html'), `<!doctype html>
+writeFileSync(
+    join(site, 'index.html'),
+    `<!doctype html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
@@ -77,8 +82,12 @@ ${appHead()}<style>
 <p class="for-keys">Choose a drill (click it, or press its number). Each drill runs in this browser, with no network and
 nothing to install; Alt+Enter switches it to full screen.</p>
 <p class="for-touch">Tap a drill to start it. Each drill runs in this browser, with no network and nothing to install.</p>
-${drills.includes(bandNamesDrill) ? `<p class="options"><label><input type="checkbox" id="band-names"><span>Name the band colours
-(${escape(catalogue[bandNamesDrill]?.menuName ?? bandNamesDrill)}: each band's colour also in words)</span></label></p>` : ''}
+${
+    drills.includes(bandNamesDrill)
+        ? `<p class="options"><label><input type="checkbox" id="band-names"><span>Name the band colours
+(${escape(catalogue[bandNamesDrill]?.menuName ?? bandNamesDrill)}: each band's colour also in words)</span></label></p>`
+        : ''
+}
 </header>
 <main>
 <div class="drills">
@@ -99,8 +108,12 @@ ${escape(mastery)} % (the platform's own passing score, where a course sets one,
 the score, completed or incomplete, passed or failed once the round is done, and every question; a student who leaves
 and comes back goes on with the same round.</p>
 <ul class="packages">
-${drills.map((drill) => `<li>${escape(catalogue[drill]?.menuName ?? drill)}: <a href="scorm/${drill}-scorm12.zip">SCORM 1.2</a>,
-<a href="scorm/${drill}-scorm2004.zip">SCORM 2004</a></li>`).join('\n')}
+${drills
+    .map(
+        drill => `<li>${escape(catalogue[drill]?.menuName ?? drill)}: <a href="scorm/${drill}-scorm12.zip">SCORM 1.2</a>,
+<a href="scorm/${drill}-scorm2004.zip">SCORM 2004</a></li>`,
+    )
+    .join('\n')}
 </ul>
 <p>On lab machines with the drills installed, <code>pellatch --results FILE --student NAME</code> (any drill) adds a row
 for each graded question to FILE; the name is the account's full name when none is given. In this browser, "Copy
@@ -128,5 +141,6 @@ leave it. From a terminal, <code>./drill report FILE...</code> writes the same r
 </script>
 </body>
 </html>
-`);
+`,
+);
 console.log(`index of ${drills.length} drills: ${join(site, 'index.html')}`);

@@ -20,4 +20,7 @@ for (const place of ['{{{ SCRIPT }}}', '{{{ APP }}}'])
 if (script.includes('</script')) throw new Error(`${scriptFile} would end its script element early`);
 const program = gzipSync(readFileSync(wasmFile), { level: 9 }).toString('base64');
 const scripts = `<script id="program" type="application/octet-stream">${program}</script>\n<script>${script}</script>`;
-writeFileSync(pageFile, shell.replace('{{{ APP }}}', appHead).replace('{{{ SCRIPT }}}', () => scripts));
+writeFileSync(
+    pageFile,
+    shell.replace('{{{ APP }}}', appHead).replace('{{{ SCRIPT }}}', () => scripts),
+);

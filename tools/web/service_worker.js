@@ -13,7 +13,11 @@ const version = '/* VERSION */';
 const scope = new URL(self.registration.scope);
 const cachePrefix = `electronics-drills ${scope.href} `; // caches are the origin's: other folders keep theirs
 const cacheName = cachePrefix + version;
-const types = { html: 'text/html; charset=utf-8', webmanifest: 'application/manifest+json', png: 'image/png' };
+const types = {
+    html: 'text/html; charset=utf-8',
+    webmanifest: 'application/manifest+json',
+    png: 'image/png',
+};
 
 async function sha256(bytes) {
     const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
@@ -21,42 +25,53 @@ async function sha256(bytes) {
 }
 
 async function fill(cache) {
-    await Promise.all([...files].map(async ([path, hash]) => {
-        const response = await fetch(path, { cache: 'reload' });
-        if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
-        const bytes = await response.arrayBuffer();
-        if ((await sha256(bytes)) !== hash) throw new Error(`${path} is not the file of this build`);
-        const type = types[path.slice(path.lastIndexOf('.') + 1)] || 'application/octet-stream';
-        await cache.put(path, new Response(bytes, { headers: { 'Content-Type': type } }));
-    }));
+    await Promise.all(
+        [...files].map(async ([path, hash]) => {
+            const response = await fetch(path, { cache: 'reload' });
+            if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
+            const bytes = await response.arrayBuffer();
+            if ((await sha256(bytes)) !== hash) throw new Error(`${path} is not the file of this build`);
+            const type = types[path.slice(path.lastIndexOf('.') + 1)] || 'application/octet-stream';
+            await cache.put(path, new Response(bytes, { headers: { 'Content-Type': type } }));
+        }),
+    );
 }
 
-self.addEventListener('install', (event) => {
-    event.waitUntil((async () => {
-        // A cache of this version is whole: it is kept only when it was filled.
-        if (!(await caches.has(cacheName))) {
-            try {
-                await fill(await caches.open(cacheName));
-            } catch (error) {
-                await caches.delete(cacheName);
-                throw error;
+self.addEventListener('install', event => {
+    event.waitUntil(
+        (async () => {
+            // A cache of this version is whole: it is kept only when it was filled.
+            if (!(await caches.has(cacheName))) {
+                try {
+                    await fill(await caches.open(cacheName));
+                } catch (error) {
+                    await caches.delete(cacheName);
+                    throw error;
+                }
             }
-        }
-        await self.skipWaiting();
-    })());
+            await self.skipWaiting();
+        })(),
+    );
 });
 
-self.addEventListener('activate', (event) => {
-    event.waitUntil((async () => {
-        for (const name of await caches.keys())
-            if (name.startsWith(cachePrefix) && name !== cacheName) await caches.delete(name);
-        await self.clients.claim();
-    })());
+self.addEventListener('activate', event => {
+    event.waitUntil(
+        (async () => {
+            for (const name of await caches.keys())
+                if (name.startsWith(cachePrefix) && name !== cacheName) await caches.delete(name);
+            await self.clients.claim();
+        })(),
+    );
 });
 
-self.addEventListener('fetch', (event) => {
+self.addEventListener('fetch', event => {
     const url = new URL(event.request.url);
-    if (event.request.method !== 'GET' || url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
+    if (
+        event.request.method !== 'GET' ||
+        url.origin !== scope.origin ||
+        !url.pathname.startsWith(scope.pathname)
+    )
+        return;
     const path = url.pathname.slice(scope.pathname.length) || 'index.html';
     if (!files.has(path)) return;
     event.respondWith((async () => (await caches.match(path, { cacheName })) || fetch(event.request))());

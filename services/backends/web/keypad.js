@@ -51,8 +51,10 @@ function drillKeypad({ press, relayout, showTunes }) {
     }
 
     function ordered(characters) {
-        const known = [...everyCharacter].filter((c) => characters.includes(c));
-        const others = [...new Set(characters)].filter((c) => !everyCharacter.includes(c) && c >= ' ' && c <= '~');
+        const known = [...everyCharacter].filter(c => characters.includes(c));
+        const others = [...new Set(characters)].filter(
+            c => !everyCharacter.includes(c) && c >= ' ' && c <= '~',
+        );
         return [...known, ...others];
     }
 
@@ -85,19 +87,22 @@ function drillKeypad({ press, relayout, showTunes }) {
             const grid = document.createElement('div');
             grid.className = 'characters';
             const count = characters.length;
-            grid.style.setProperty('--columns', String(count <= 3 ? count : count === 4 ? 2 : count <= 12 ? 3 : 4));
-            grid.append(...characters.map((character) => button(character, wait.caps)));
+            grid.style.setProperty(
+                '--columns',
+                String(count <= 3 ? count : count === 4 ? 2 : count <= 12 ? 3 : 4),
+            );
+            grid.append(...characters.map(character => button(character, wait.caps)));
             pad.append(grid);
         }
         if (functions.length) {
             const row = document.createElement('div');
             row.className = 'row';
-            row.append(...functions.map((key) => button(key)));
+            row.append(...functions.map(key => button(key)));
             pad.append(row);
         }
         if (focusedKey !== null) {
             const keys = [...pad.querySelectorAll('button')];
-            const same = keys.find((element) => element.dataset.key === focusedKey) ?? keys[0];
+            const same = keys.find(element => element.dataset.key === focusedKey) ?? keys[0];
             if (same) same.focus();
         }
     }
@@ -107,7 +112,7 @@ function drillKeypad({ press, relayout, showTunes }) {
     // press; by then the next wait may have put another key under it. A second finger while the
     // first is down is not a press, and neither is a tap on keys made under the finger less
     // than 300 ms before (a double tap on the key before them).
-    pad.addEventListener('pointerdown', (event) => {
+    pad.addEventListener('pointerdown', event => {
         const target = event.target.closest('button[data-key]');
         if (!target || !event.isPrimary || event.button !== 0) return;
         event.preventDefault(); // no focus, no text selection, no long-press menu
@@ -120,14 +125,14 @@ function drillKeypad({ press, relayout, showTunes }) {
     };
     pad.addEventListener('pointerup', released);
     pad.addEventListener('pointercancel', released);
-    pad.addEventListener('click', (event) => {
+    pad.addEventListener('click', event => {
         const target = event.target.closest('button[data-key]');
         if (target && event.detail === 0) press(target.dataset.key);
     });
-    pad.addEventListener('contextmenu', (event) => event.preventDefault());
+    pad.addEventListener('contextmenu', event => event.preventDefault());
 
     // A tap on the picture continues a wait for any key.
-    picture.addEventListener('pointerdown', (event) => {
+    picture.addEventListener('pointerdown', event => {
         if (!event.isPrimary || event.button !== 0 || !current || !JSON.parse(current).anyKey) return;
         event.preventDefault();
         press(' ');

@@ -31,19 +31,20 @@ Module.drillPage = (() => {
         });
         const reader = packed.pipeThrough(new DecompressionStream('gzip')).getReader();
         const chunks = [];
-        const read = () => reader.read().then(({ done, value }) => {
-            if (!done) {
-                chunks.push(value);
-                return read();
-            }
-            const wasm = new Uint8Array(chunks.reduce((length, chunk) => length + chunk.length, 0));
-            let offset = 0;
-            for (const chunk of chunks) {
-                wasm.set(chunk, offset);
-                offset += chunk.length;
-            }
-            return WebAssembly.compile(wasm);
-        });
+        const read = () =>
+            reader.read().then(({ done, value }) => {
+                if (!done) {
+                    chunks.push(value);
+                    return read();
+                }
+                const wasm = new Uint8Array(chunks.reduce((length, chunk) => length + chunk.length, 0));
+                let offset = 0;
+                for (const chunk of chunks) {
+                    wasm.set(chunk, offset);
+                    offset += chunk.length;
+                }
+                return WebAssembly.compile(wasm);
+            });
         return read();
     }
 
@@ -56,13 +57,26 @@ Module.drillPage = (() => {
     // What tests and benchmarks read: presents, input waits, the audio context's state and the
     // frames of sound given to it, and (with the URL's ?test or ?clock=S, which the program
     // reads) the tones.
-    const status = { presents: 0, firstPresent: null, lastPresent: null, inputWaits: 0, waiting: false, ended: false,
-                     soundFrames: 0, audio: 'none' };
+    const status = {
+        presents: 0,
+        firstPresent: null,
+        lastPresent: null,
+        inputWaits: 0,
+        waiting: false,
+        ended: false,
+        soundFrames: 0,
+        audio: 'none',
+    };
     // The gain the page's sound goes through (null until sound starts).
-    Object.defineProperty(status, 'gain', { enumerable: true, get: () => (volume ? volume.gain.value : null) });
+    Object.defineProperty(status, 'gain', {
+        enumerable: true,
+        get: () => (volume ? volume.gain.value : null),
+    });
     // Where the audio context's clock is, in frames (null until sound starts).
-    Object.defineProperty(status, 'audioFrame', { enumerable: true,
-                                                  get: () => (audio ? Math.round(audio.currentTime * sampleRate) : null) });
+    Object.defineProperty(status, 'audioFrame', {
+        enumerable: true,
+        get: () => (audio ? Math.round(audio.currentTime * sampleRate) : null),
+    });
     window.drillStatus = status;
 
     const stage = document.getElementById('stage');
@@ -72,7 +86,9 @@ Module.drillPage = (() => {
     const caretBox = document.getElementById('caret');
     const endLine = document.getElementById('end');
     // The 640 x 350 picture as the drill drew it; the visible canvas is a scaled copy.
-    const source = window.OffscreenCanvas ? new OffscreenCanvas(screenWidth, screenHeight) : document.createElement('canvas');
+    const source = window.OffscreenCanvas
+        ? new OffscreenCanvas(screenWidth, screenHeight)
+        : document.createElement('canvas');
     source.width = screenWidth;
     source.height = screenHeight;
     const sourceContext = source.getContext('2d');
@@ -188,11 +204,12 @@ Module.drillPage = (() => {
         let character = event.key;
         // Letters arrive with the host's Caps Lock applied; undo it, the drill applies its own.
         if (event.getModifierState('CapsLock') && /[a-zA-Z]/.test(character))
-            character = character === character.toUpperCase() ? character.toLowerCase() : character.toUpperCase();
+            character =
+                character === character.toUpperCase() ? character.toLowerCase() : character.toUpperCase();
         return character.charCodeAt(0);
     }
 
-    window.addEventListener('keydown', (event) => {
+    window.addEventListener('keydown', event => {
         if (event.isComposing) return;
         startAudio();
         if (event.altKey && event.key === 'Enter') {
@@ -204,7 +221,11 @@ Module.drillPage = (() => {
         if (event.target instanceof HTMLInputElement && event.target.type === 'text') return; // the end line's name box
         // A key meant for the drill's last prompt is not an answer to the end line, nor a press
         // of the control that took the focus as the line came.
-        if (status.ended && performance.now() - endedAt < endKeysAfter && ['Enter', ' ', 'Escape'].includes(event.key)) {
+        if (
+            status.ended &&
+            performance.now() - endedAt < endKeysAfter &&
+            ['Enter', ' ', 'Escape'].includes(event.key)
+        ) {
             event.preventDefault();
             return;
         }
@@ -246,11 +267,15 @@ Module.drillPage = (() => {
     }
     window.addEventListener('focus', () => showFocus(true));
     window.addEventListener('blur', () => showFocus(false));
-    window.addEventListener('pointerdown', () => {
-        if (document.hasFocus()) return;
-        window.focus();
-        showFocus(document.hasFocus());
-    }, true);
+    window.addEventListener(
+        'pointerdown',
+        () => {
+            if (document.hasFocus()) return;
+            window.focus();
+            showFocus(document.hasFocus());
+        },
+        true,
+    );
 
     function takeKey() {
         return keys.length ? keys.shift() : -1;
@@ -259,10 +284,10 @@ Module.drillPage = (() => {
     // Resolves with 1 when a key comes, with 0 after the given milliseconds (never when -1).
     function wait(milliseconds, forInput) {
         if (keys.length) return Promise.resolve(1);
-        return new Promise((resolve) => {
+        return new Promise(resolve => {
             const timer = milliseconds >= 0 ? setTimeout(() => wake(0), Math.ceil(milliseconds)) : 0;
             status.waiting = Boolean(forInput);
-            wake = (result) => {
+            wake = result => {
                 clearTimeout(timer);
                 wake = null;
                 status.waiting = false;
@@ -280,8 +305,13 @@ Module.drillPage = (() => {
     function inputWait(line, characters, anyKey, sound, caps) {
         status.inputWaits++;
         waitCharacters = characters || '';
-        keypad.setWait({ line: Boolean(line), characters: characters || '', anyKey: Boolean(anyKey), sound: Boolean(sound),
-                         caps: Boolean(caps) });
+        keypad.setWait({
+            line: Boolean(line),
+            characters: characters || '',
+            anyKey: Boolean(anyKey),
+            sound: Boolean(sound),
+            caps: Boolean(caps),
+        });
     }
 
     // ---- Full screen (Alt+Enter and the bar's button; F11 stays the browser's) ----
@@ -299,7 +329,7 @@ Module.drillPage = (() => {
         else call(root, 'requestFullscreen', 'webkitRequestFullscreen');
     }
     fullScreenButton.hidden = !(document.fullscreenEnabled ?? document.webkitFullscreenEnabled);
-    fullScreenButton.addEventListener('pointerdown', (event) => event.preventDefault()); // keeps the focus where it was
+    fullScreenButton.addEventListener('pointerdown', event => event.preventDefault()); // keeps the focus where it was
     fullScreenButton.addEventListener('click', toggleFullScreen);
     for (const name of ['fullscreenchange', 'webkitfullscreenchange'])
         document.addEventListener(name, () => {
@@ -321,10 +351,10 @@ Module.drillPage = (() => {
     let volume = null; // the gain every tone goes through: 0 while the page is muted
     let muted = false;
     let audioEndFrame = 0; // where the last scheduled tone ends, in frames of the context's clock
-    let held = [];         // tones waiting for the context to run, each with its start in ms
-    let heldEnd = 0;       // where the held tones end, in ms of performance.now()
+    let held = []; // tones waiting for the context to run, each with its start in ms
+    let heldEnd = 0; // where the held tones end, in ms of performance.now()
     const holdLimit = 10000; // ms: a held tone due longer ago than this is dropped, never played
-    let sleeping = false;  // suspended by this page after a second of silence
+    let sleeping = false; // suspended by this page after a second of silence
     let suspending = null; // the suspension on its way, until it is done
     let sleepTimer = 0;
 
@@ -354,7 +384,8 @@ Module.drillPage = (() => {
     // play: no gesture yet, or no Web Audio.
     function audioPending() {
         if (!audio || audio.state === 'closed') return -1;
-        if (held.length || sleeping || audio.state !== 'running') return Math.max(0, heldEnd - performance.now()) / 1000;
+        if (held.length || sleeping || audio.state !== 'running')
+            return Math.max(0, heldEnd - performance.now()) / 1000;
         return Math.max(0, audioEndFrame / sampleRate - audio.currentTime);
     }
 
@@ -370,13 +401,14 @@ Module.drillPage = (() => {
             // Sound that has run out (or never began) starts afresh a little ahead of the audio
             // clock; only then can a gap come before this tone.
             const fresh = audioEndFrame <= audio.currentTime * sampleRate;
-            if (fresh) audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
+            if (fresh)
+                audioEndFrame = Math.ceil((audio.currentTime + audioLead + Math.max(0, delay)) * sampleRate);
             schedule(tone, fresh);
             return;
         }
         // Held, on the page's clock as the audio clock would have had it.
         const now = performance.now();
-        held = held.filter((early) => early.start >= now - holdLimit);
+        held = held.filter(early => early.start >= now - holdLimit);
         tone.fresh = !held.length || heldEnd <= now;
         tone.start = tone.fresh ? now + Math.max(0, delay) * 1000 : heldEnd;
         heldEnd = tone.start + (frames * 1000) / sampleRate;
@@ -392,11 +424,11 @@ Module.drillPage = (() => {
     function playHeld() {
         if (!audio || audio.state !== 'running' || sleeping || suspending || !held.length) return;
         const now = performance.now();
-        const tones = held.filter((tone) => tone.start >= now - holdLimit);
+        const tones = held.filter(tone => tone.start >= now - holdLimit);
         held = [];
         if (!tones.length) return;
         const lateSeconds = Math.max(0, (now - tones[0].start) / 1000);
-        const audioTime = (start) => audio.currentTime + audioLead + (start - now) / 1000 + lateSeconds;
+        const audioTime = start => audio.currentTime + audioLead + (start - now) / 1000 + lateSeconds;
         for (const tone of tones) {
             const fresh = tone === tones[0] || tone.fresh;
             if (fresh) audioEndFrame = Math.max(audioEndFrame, Math.ceil(audioTime(tone.start) * sampleRate));
@@ -418,10 +450,13 @@ Module.drillPage = (() => {
             sleepTimer = setTimeout(() => {
                 if (endFrame !== audioEndFrame || held.length || audio.state !== 'running') return;
                 sleeping = true;
-                suspending = audio.suspend().catch(() => {}).then(() => {
-                    suspending = null;
-                    playHeld();
-                });
+                suspending = audio
+                    .suspend()
+                    .catch(() => {})
+                    .then(() => {
+                        suspending = null;
+                        playHeld();
+                    });
             }, closeAudioAfter);
         };
     }
@@ -429,13 +464,13 @@ Module.drillPage = (() => {
     // The page's mute button: silence through the gain alone, so the drill's timing and its own
     // sound switch stay as they are.
     const soundButton = document.getElementById('sound');
-    soundButton.addEventListener('pointerdown', (event) => event.preventDefault()); // keeps the focus where it was
+    soundButton.addEventListener('pointerdown', event => event.preventDefault()); // keeps the focus where it was
     soundButton.addEventListener('click', () => {
         muted = !muted;
         soundButton.setAttribute('aria-pressed', String(!muted));
         if (volume) volume.gain.value = muted ? 0 : 1;
     });
-    document.getElementById('show-keys').addEventListener('pointerdown', (event) => event.preventDefault());
+    document.getElementById('show-keys').addEventListener('pointerdown', event => event.preventDefault());
 
     const soundKinds = ['note', 'tone', 'beep'];
     function logTones() {
@@ -467,9 +502,9 @@ Module.drillPage = (() => {
 
     Module.instantiateWasm = (imports, receive) => {
         program
-            .then((module) => WebAssembly.instantiate(module, imports))
-            .then((instance) => receive(instance, null))
-            .catch((error) => {
+            .then(module => WebAssembly.instantiate(module, imports))
+            .then(instance => receive(instance, null))
+            .catch(error => {
                 console.error(error);
                 ended(`This browser cannot run the drill (${error.message || error}).`);
             });

@@ -20,19 +20,43 @@ Module.drillPlatform = (() => {
 
     // Each standard's calls, elements and vocabularies.
     const standards = {
-        '1.2': {
-            apiName: 'API', hops: 7, initialize: 'LMSInitialize', finish: 'LMSFinish', get: 'LMSGetValue',
-            set: 'LMSSetValue', commit: 'LMSCommit', lastError: 'LMSGetLastError',
-            entry: 'cmi.core.entry', learnerName: 'cmi.core.student_name', learnerId: 'cmi.core.student_id',
-            passing: 'cmi.student_data.mastery_score', score: 'cmi.core.score', sessionTime: 'cmi.core.session_time',
-            exit: 'cmi.core.exit', response: 'student_response', wrong: 'wrong',
+        1.2: {
+            apiName: 'API',
+            hops: 7,
+            initialize: 'LMSInitialize',
+            finish: 'LMSFinish',
+            get: 'LMSGetValue',
+            set: 'LMSSetValue',
+            commit: 'LMSCommit',
+            lastError: 'LMSGetLastError',
+            entry: 'cmi.core.entry',
+            learnerName: 'cmi.core.student_name',
+            learnerId: 'cmi.core.student_id',
+            passing: 'cmi.student_data.mastery_score',
+            score: 'cmi.core.score',
+            sessionTime: 'cmi.core.session_time',
+            exit: 'cmi.core.exit',
+            response: 'student_response',
+            wrong: 'wrong',
         },
-        '2004': {
-            apiName: 'API_1484_11', hops: 500, initialize: 'Initialize', finish: 'Terminate', get: 'GetValue',
-            set: 'SetValue', commit: 'Commit', lastError: 'GetLastError',
-            entry: 'cmi.entry', learnerName: 'cmi.learner_name', learnerId: 'cmi.learner_id',
-            passing: 'cmi.scaled_passing_score', score: 'cmi.score', sessionTime: 'cmi.session_time',
-            exit: 'cmi.exit', response: 'learner_response', wrong: 'incorrect',
+        2004: {
+            apiName: 'API_1484_11',
+            hops: 500,
+            initialize: 'Initialize',
+            finish: 'Terminate',
+            get: 'GetValue',
+            set: 'SetValue',
+            commit: 'Commit',
+            lastError: 'GetLastError',
+            entry: 'cmi.entry',
+            learnerName: 'cmi.learner_name',
+            learnerId: 'cmi.learner_id',
+            passing: 'cmi.scaled_passing_score',
+            score: 'cmi.score',
+            sessionTime: 'cmi.session_time',
+            exit: 'cmi.exit',
+            response: 'learner_response',
+            wrong: 'incorrect',
         },
     };
     const names = version ? standards[version] : null;
@@ -44,10 +68,10 @@ Module.drillPlatform = (() => {
     let api = null;
     let open = false;
     let sessionStart = Date.now();
-    let resume = '';            // the state the drill takes up, when the attempt goes on
-    let learner = null;         // { name, id }, as the platform knows the learner
-    let passing = null;         // the platform's passing value as it gave it (text), or null
-    let interactionBase = 0;    // interactions the attempt held before this page
+    let resume = ''; // the state the drill takes up, when the attempt goes on
+    let learner = null; // { name, id }, as the platform knows the learner
+    let passing = null; // the platform's passing value as it gave it (text), or null
+    let interactionBase = 0; // interactions the attempt held before this page
     let interactionsWritten = 0;
     let interactionsFull = false;
     let lastRecordAt = Date.now();
@@ -60,7 +84,9 @@ Module.drillPlatform = (() => {
     function warn(what) {
         if (warned) return;
         warned = true;
-        console.warn(`${drill}: the learning platform did not take ${what}; the drill goes on, reporting what it can`);
+        console.warn(
+            `${drill}: the learning platform did not take ${what}; the drill goes on, reporting what it can`,
+        );
     }
 
     function errorCode() {
@@ -85,8 +111,8 @@ Module.drillPlatform = (() => {
             return '';
         }
     }
-    const accepted = (result) => result === true || result === 'true';
-    const get = (element) => {
+    const accepted = result => result === true || result === 'true';
+    const get = element => {
         const value = call(names.get, element);
         return typeof value === 'string' ? value : value == null ? '' : String(value);
     };
@@ -134,7 +160,7 @@ Module.drillPlatform = (() => {
         const match = /^\s*(-?(\d+\.?\d*|\.\d+))(\s+[^\s\d.]+)?\s*$/u.exec(text);
         return match ? decimalText(match[1]) : null;
     }
-    const two = (value) => String(Math.floor(value)).padStart(2, '0');
+    const two = value => String(Math.floor(value)).padStart(2, '0');
     // A span of milliseconds: 2004 an ISO 8601 duration, 1.2 HHHH:MM:SS.SS.
     function span(milliseconds) {
         const centiseconds = Math.max(0, Math.round(milliseconds / 10));
@@ -215,18 +241,32 @@ Module.drillPlatform = (() => {
     // Each status is moved only up: a finished round's status is never taken back.
     function raiseStatus(completed, passed) {
         if (version === '1.2') {
-            const status = !completed ? 'incomplete' : passed === null ? 'completed' : passed ? 'passed' : 'failed';
-            if ((lessonRanks[status] || 0) > (lessonRanks[shown.lesson] || 0) && set('cmi.core.lesson_status', status))
+            const status = !completed
+                ? 'incomplete'
+                : passed === null
+                  ? 'completed'
+                  : passed
+                    ? 'passed'
+                    : 'failed';
+            if (
+                (lessonRanks[status] || 0) > (lessonRanks[shown.lesson] || 0) &&
+                set('cmi.core.lesson_status', status)
+            )
                 shown.lesson = status;
             return;
         }
         const completion = completed ? 'completed' : 'incomplete';
-        if ((completionRanks[completion] || 0) > (completionRanks[shown.completion] || 0) &&
-            set('cmi.completion_status', completion))
+        if (
+            (completionRanks[completion] || 0) > (completionRanks[shown.completion] || 0) &&
+            set('cmi.completion_status', completion)
+        )
             shown.completion = completion;
         if (!completed || passed === null) return;
         const success = passed ? 'passed' : 'failed';
-        if ((successRanks[success] || 0) > (successRanks[shown.success] || 0) && set('cmi.success_status', success))
+        if (
+            (successRanks[success] || 0) > (successRanks[shown.success] || 0) &&
+            set('cmi.success_status', success)
+        )
             shown.success = success;
     }
 
@@ -269,7 +309,10 @@ Module.drillPlatform = (() => {
         set(`${base}.result`, record.right ? 'correct' : names.wrong);
         set(`${base}.latency`, span(now - lastRecordAt));
         if (expected !== null && expected !== '')
-            set(`${base}.correct_responses.0.pattern`, numeric && version === '2004' ? `${expected}[:]${expected}` : expected);
+            set(
+                `${base}.correct_responses.0.pattern`,
+                numeric && version === '2004' ? `${expected}[:]${expected}` : expected,
+            );
         if (version === '2004' && record.description)
             set(`${base}.description`, characters(`{lang=en}${record.description}`, 250));
     }
@@ -287,7 +330,10 @@ Module.drillPlatform = (() => {
         const now = Date.now();
         writeInteraction(graded, now);
         lastRecordAt = now;
-        const passed = reportScore(graded.score || {}, typeof graded.passed === 'boolean' ? graded.passed : null);
+        const passed = reportScore(
+            graded.score || {},
+            typeof graded.passed === 'boolean' ? graded.passed : null,
+        );
         const complete = Boolean(graded.roundComplete);
         raiseStatus(complete, complete ? passed : null);
         if (typeof graded.resume === 'string') set('cmi.suspend_data', graded.resume);
@@ -340,7 +386,7 @@ Module.drillPlatform = (() => {
         if (open && document.visibilityState === 'hidden') commit();
     });
     // Shown again from the back-forward cache, after its session was finished: a new launch.
-    window.addEventListener('pageshow', (event) => {
+    window.addEventListener('pageshow', event => {
         if (event.persisted && version) window.location.reload();
     });
 

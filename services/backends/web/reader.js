@@ -18,7 +18,7 @@ Module.drillReader = (() => {
     const clear = () => announcer.replaceChildren();
     window.addEventListener('keydown', clear, true);
     window.addEventListener('pointerdown', clear, true);
-    window.addEventListener('click', (event) => event.detail === 0 && clear(), true);
+    window.addEventListener('click', event => event.detail === 0 && clear(), true);
 
     function announce(text, assertive) {
         if (!text) return;
@@ -42,14 +42,14 @@ Module.drillReader = (() => {
         endEntry();
         const now = text === '' ? [] : text.split('\n');
         const left = [...rows];
-        const kept = now.map((row) => {
+        const kept = now.map(row => {
             const at = left.indexOf(row);
             if (at >= 0) left.splice(at, 1);
             return at >= 0;
         });
         const added = now.flatMap((row, i) => {
             if (kept[i]) return [];
-            const at = left.findIndex((old) => row.startsWith(old));
+            const at = left.findIndex(old => row.startsWith(old));
             if (at < 0) return [row];
             const grown = row.slice(left[at].length).trim();
             left.splice(at, 1);
@@ -63,7 +63,7 @@ Module.drillReader = (() => {
     // The entry line as typed so far: kept in #entry-text while it is typed, and each character
     // typed or taken back said at once, as a text field's echo would say it.
     const spoken = { '.': 'point', '-': 'minus', ' ': 'space' };
-    const say = (character) => spoken[character] ?? character;
+    const say = character => spoken[character] ?? character;
     let entered = '';
     // Each wait comes with the screen's rows: an entry typed before it is over, and the drill's
     // blanking it is no deletion by the student, so it goes without a word.

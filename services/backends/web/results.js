@@ -10,7 +10,7 @@ Module.drillResults = (() => {
     const platform = Module.drillPlatform;
     const drill = document.body.dataset.drill || 'drill';
     const storageKey = `drill-results:${drill}`; // the sessions not yet saved: [{ id, started, header, rows, summary }]
-    const nameKey = 'drill-student-name';        // the name typed last, offered next time
+    const nameKey = 'drill-student-name'; // the name typed last, offered next time
     const namedInAddress = (new URLSearchParams(window.location.search).get('student') || '').trim();
 
     let session = null; // this page's session, as stored
@@ -21,7 +21,7 @@ Module.drillResults = (() => {
     function stored() {
         try {
             const list = JSON.parse(localStorage.getItem(storageKey) || '[]');
-            return Array.isArray(list) ? list.filter((entry) => entry && Array.isArray(entry.rows)) : [];
+            return Array.isArray(list) ? list.filter(entry => entry && Array.isArray(entry.rows)) : [];
         } catch {
             return [];
         }
@@ -36,17 +36,17 @@ Module.drillResults = (() => {
     }
     // Every session not yet saved, oldest first, this page's among them.
     function unsaved() {
-        const list = stored().filter((entry) => !saved.has(entry.id) && (!session || entry.id !== session.id));
+        const list = stored().filter(entry => !saved.has(entry.id) && (!session || entry.id !== session.id));
         if (session && session.rows.length && !saved.has(session.id)) list.push(session);
         return list.sort((a, b) => a.started - b.started);
     }
     function keep() {
         if (!session.rows.length) return; // nothing graded: nothing to keep
-        store([...stored().filter((entry) => entry.id !== session.id), session]);
+        store([...stored().filter(entry => entry.id !== session.id), session]);
     }
     function forget(ids) {
         for (const id of ids) saved.add(id);
-        store(stored().filter((entry) => !ids.includes(entry.id)));
+        store(stored().filter(entry => !ids.includes(entry.id)));
     }
 
     // ---- Whose results ----
@@ -55,11 +55,14 @@ Module.drillResults = (() => {
     // line then asks).
     function student() {
         const learner = platform.learner();
-        if (learner) return learner.name && learner.id ? `${learner.name} (${learner.id})` : learner.name || learner.id;
+        if (learner)
+            return learner.name && learner.id
+                ? `${learner.name} (${learner.id})`
+                : learner.name || learner.id;
         return namedInAddress;
     }
 
-    const csvField = (text) => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
+    const csvField = text => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
     // A row whose student field is empty gets the name typed at the end line.
     function withName(row, header, name) {
         if (!name || !header.startsWith('time,student,')) return row;
@@ -75,13 +78,18 @@ Module.drillResults = (() => {
         return text;
     }
 
-    const two = (value) => String(value).padStart(2, '0');
+    const two = value => String(value).padStart(2, '0');
     // DRILL-STUDENT-YYYYMMDD-HHMMSS.csv: letters and digits of the name, dashes between them.
     function fileName(name, started) {
-        const safe = name.normalize('NFKC').replace(/[^\p{L}\p{N}]+/gu, '-').replace(/^-+|-+$/g, '').slice(0, 60);
+        const safe = name
+            .normalize('NFKC')
+            .replace(/[^\p{L}\p{N}]+/gu, '-')
+            .replace(/^-+|-+$/g, '')
+            .slice(0, 60);
         const t = new Date(started);
-        const stamp = `${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
-                      `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}`;
+        const stamp =
+            `${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
+            `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}`;
         return `${drill}-${safe || 'student'}-${stamp}.csv`;
     }
 
@@ -100,20 +108,26 @@ Module.drillResults = (() => {
             return copied;
         };
         if (navigator.clipboard && window.isSecureContext)
-            return navigator.clipboard.writeText(text).then(() => true, () => fallback());
+            return navigator.clipboard.writeText(text).then(
+                () => true,
+                () => fallback(),
+            );
         return Promise.resolve(fallback());
     }
 
-    const clock = (started) => {
+    const clock = started => {
         const t = new Date(started);
         return `${two(t.getHours())}:${two(t.getMinutes())}`;
     };
     // The sessions other than this one, as the end line names them.
     function earlierText(sessions) {
-        const earlier = sessions.filter((entry) => !session || entry.id !== session.id);
+        const earlier = sessions.filter(entry => !session || entry.id !== session.id);
         if (!earlier.length) return '';
-        const each = earlier.map((entry) => `${clock(entry.started)}, ${entry.rows.length} question${entry.rows.length === 1 ? '' : 's'}` +
-                                            (entry.summary === null ? ', left before the end' : ''));
+        const each = earlier.map(
+            entry =>
+                `${clock(entry.started)}, ${entry.rows.length} question${entry.rows.length === 1 ? '' : 's'}` +
+                (entry.summary === null ? ', left before the end' : ''),
+        );
         const current = sessions.length > earlier.length ? 'this session and ' : '';
         return `Not saved yet: ${current}${earlier.length} earlier (${each.join('; ')}).`;
     }
@@ -182,13 +196,13 @@ Module.drillResults = (() => {
             return typed;
         }
         function done(message) {
-            forget(sessions.map((entry) => entry.id));
+            forget(sessions.map(entry => entry.id));
             said.textContent = message;
             others.textContent = '';
         }
         copy.addEventListener('click', () => {
             const who = name(false);
-            copyText(csvOf(sessions, who)).then((copied) => {
+            copyText(csvOf(sessions, who)).then(copied => {
                 if (copied) done('Copied.');
                 else said.textContent = 'Copying is not allowed here: save instead.';
             });
@@ -198,7 +212,9 @@ Module.drillResults = (() => {
             if (who === null) return;
             const link = document.createElement('a');
             // With a byte-order mark, so that spreadsheets read it as UTF-8.
-            link.href = URL.createObjectURL(new Blob(['\uFEFF' + csvOf(sessions, who)], { type: 'text/csv;charset=utf-8' }));
+            link.href = URL.createObjectURL(
+                new Blob(['\uFEFF' + csvOf(sessions, who)], { type: 'text/csv;charset=utf-8' }),
+            );
             link.download = fileName(who, sessions[0].started);
             link.click();
             setTimeout(() => URL.revokeObjectURL(link.href), 0);
@@ -206,7 +222,7 @@ Module.drillResults = (() => {
         }
         save.addEventListener('click', saveAll);
         if (nameBox)
-            nameBox.addEventListener('keydown', (event) => {
+            nameBox.addEventListener('keydown', event => {
                 if (event.key === 'Enter') saveAll();
             });
         line.append(' ', others, ' ', ...(nameBox ? [label, ' '] : []), copy, ' ', save, ' ', said);
@@ -215,8 +231,13 @@ Module.drillResults = (() => {
     // ---- From the drill ----
 
     function start({ header }) {
-        session = { id: `${Date.now()}-${Math.random().toString(36).slice(2)}`, started: Date.now(), header, rows: [],
-                    summary: null };
+        session = {
+            id: `${Date.now()}-${Math.random().toString(36).slice(2)}`,
+            started: Date.now(),
+            header,
+            rows: [],
+            summary: null,
+        };
         platform.start();
     }
 
@@ -237,7 +258,7 @@ Module.drillResults = (() => {
     // query as they are; inside a platform, the same session goes on.
     const again = document.getElementById('again');
     if (again)
-        again.addEventListener('click', (event) => {
+        again.addEventListener('click', event => {
             event.preventDefault();
             platform.restart();
             window.location.reload();
