@@ -37,7 +37,7 @@ export function makeClassFiles(replayTool) {
     };
     // Ana: twelve colour-code problems (a whole round of ten and two of the next), the first
     // eleven right, then trelvin's first question missed three times.
-    const colourCode = answers => '1' + answers.map(answer => `${answer}{Enter}`).join('1') + '23';
+    const colourCode = answers => `1${answers.map(answer => `${answer}{Enter}`).join('1')}23`;
     const values = expectedAnswers(replayTool, folder, 'pellatch', colourCode(Array(12).fill('1'))).map(
         text => text.replace(/\s*Ω$/, ''),
     );

@@ -2,7 +2,7 @@
 // figures checked against the rows by a plain count here, merging and filtering, and the
 // command's report and its refusals of bad files.
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';

@@ -231,6 +231,8 @@ let axeSource = null;
 export async function axeViolations(page) {
     axeSource ??= readFileSync(join(root, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8');
     await page.evaluate(source => {
+        // biome-ignore lint/complexity/noCommaOperator: an indirect eval runs in the page's global scope
+        // biome-ignore lint/security/noGlobalEval: axe-core's own pinned source, as its docs load it
         if (!window.axe) (0, eval)(source);
     }, axeSource);
     return page.evaluate(async () => {

@@ -328,7 +328,7 @@ async function launchWebKit(env) {
             body: body === undefined ? undefined : JSON.stringify(body),
         });
         const { value } = await response.json();
-        if (value && value.error) {
+        if (value?.error) {
             const error = new Error(`WebDriver ${method} ${path}: ${value.error}: ${value.message}`);
             error.webDriverError = value.error;
             throw error;
@@ -376,7 +376,7 @@ async function launchWebKit(env) {
         if (address.protocol !== 'file:') return url;
         const file = fileURLToPath(address);
         const html = readFileSync(file, 'utf8');
-        const head = '<base href="' + pathToFileURL(file).href + '">' + problemLogger;
+        const head = `<base href="${pathToFileURL(file).href}">${problemLogger}`;
         const logged = /<meta charset[^>]*>/i.test(html)
             ? html.replace(/<meta charset[^>]*>/i, meta => meta + head)
             : html.replace(/<head[^>]*>/i, tag => tag + head);

@@ -422,9 +422,7 @@ describe('the end', chromiumOnly, () => {
         );
         await new Promise(resolve => setTimeout(resolve, 1100)); // the end line takes keys after a second
         await page.keyboard.press('Enter'); // starts it again
-        await page.waitForFunction(
-            () => window.drillStatus && window.drillStatus.waiting && !window.drillStatus.ended,
-        );
+        await page.waitForFunction(() => window.drillStatus?.waiting && !window.drillStatus.ended);
         assert.deepEqual(page.problems, []);
         await page.close();
     });
@@ -458,7 +456,7 @@ describe('the URL query', chromiumOnly, () => {
         const page = await browser.newPage();
         const warnings = [];
         page.on('console', message => message.type() === 'warning' && warnings.push(message.text()));
-        await page.goto(pageUrl(`${drills[0]}.html`, '?' + Array(20000).fill('x').join('&')));
+        await page.goto(pageUrl(`${drills[0]}.html`, `?${Array(20000).fill('x').join('&')}`));
         await settle(page);
         assert.deepEqual(warnings, [`${drills[0]}: the page takes no option 'x'; ignored`]);
         assert.equal(await page.evaluate(() => window.drillStatus.tones), undefined); // no ?test, no ?clock

@@ -3,7 +3,7 @@
 // the rows, the filters, saving the merged rows, and nothing leaving the page.
 import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
-import { basename, join } from 'node:path';
+import { basename } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { readResults, mergeRows } from '../../tools/report/figures.mjs';
 import { makeClassFiles, students } from '../report/fixture.mjs';
@@ -109,9 +109,9 @@ describe('the class report page', () => {
                 bars.slice(i * 3, i * 3 + 3).map(bar => bar.kind),
                 ['firstTry', 'later', 'missed'],
             );
-            bars.slice(i * 3, i * 3 + 3).forEach((bar, j) =>
-                assert.ok(Math.abs(bar.width - shares[j] * full) < 0.05, label),
-            );
+            bars.slice(i * 3, i * 3 + 3).forEach((bar, j) => {
+                assert.ok(Math.abs(bar.width - shares[j] * full) < 0.05, label);
+            });
         });
         await page.close();
     });

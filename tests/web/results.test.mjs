@@ -150,7 +150,7 @@ async function hosted({ runtime = 'strict', standard, passing, both = false, pag
     const frame = () => host.frames().find(each => each !== host.mainFrame());
     await host.waitForFunction(() => {
         const content = document.getElementById('content').contentWindow;
-        return content && content.Module && content.Module.drillResults;
+        return content?.Module?.drillResults;
     });
     return { context, host, frame, standard };
 }
@@ -219,18 +219,13 @@ async function relaunch(setup) {
     }, `/content.html?scorm=${versions[setup.standard]}`);
     await setup.host.waitForFunction(() => {
         const content = document.getElementById('content').contentWindow;
-        return (
-            content &&
-            content.location.pathname === '/content.html' &&
-            content.Module &&
-            content.Module.drillResults
-        );
+        return content && content.location.pathname === '/content.html' && content.Module?.drillResults;
     });
 }
 
 // Loads a page outside a package in the frame again (a reload, as far as the page can tell).
 async function relaunchPlain(setup, page) {
-    await setup.host.evaluate(page => {
+    await setup.host.evaluate(() => {
         document.getElementById('content').src = 'about:blank';
     });
     await setup.host.waitForFunction(
@@ -409,10 +404,10 @@ describe('the learning platform run-time', () => {
                 const setup = await hosted({ runtime, standard });
                 try {
                     let right = 0;
-                    const steps = round.answers.map((isRight, i) => [
-                        'record',
-                        question(i + 1, isRight, (right += isRight)),
-                    ]);
+                    const steps = round.answers.map((isRight, i) => {
+                        right += isRight;
+                        return ['record', question(i + 1, isRight, right)];
+                    });
                     await drive(setup, [startStep, ...steps, endStep(steps.at(-1)[1].resume)]);
                     assert.equal(await setup.frame().isHidden('#to-list'), true); // a package holds no list
                     await leave(setup);

@@ -137,9 +137,7 @@ for (const engineName of engines)
                 );
                 await new Promise(resolve => setTimeout(resolve, 800));
                 await page.keyboard.press('Enter'); // a second after the end: Start again
-                await page.waitForFunction(
-                    () => window.drillStatus && window.drillStatus.waiting && !window.drillStatus.ended,
-                );
+                await page.waitForFunction(() => window.drillStatus?.waiting && !window.drillStatus.ended);
                 await pressKeys(page, session);
                 const unsaved = await page.evaluate(() => ({
                     line: document.getElementById('unsaved').textContent,

@@ -8,7 +8,6 @@
 // any other exit ends the attempt. Every call is logged with its error code.
 //   const attempt = new StrictScormAttempt('2004', { learnerName, learnerId, passing });
 //   window.API_1484_11 = attempt.launch(); // a new session for each launch of the content
-// eslint-disable-next-line no-unused-vars
 class StrictScormAttempt {
     constructor(
         version,
@@ -64,7 +63,6 @@ class StrictScormAttempt {
     // A session's answers: each sets its error code (ok: none; fail: a call refused, "false";
     // missing: a value not read, ''), and logged wraps a call so that the log holds it.
     outcomes(session) {
-        const attempt = this;
         return {
             ok(result) {
                 session.error = '0';
@@ -82,7 +80,7 @@ class StrictScormAttempt {
                 (method, body) =>
                 (...args) => {
                     const result = body(...args);
-                    attempt.log.push({
+                    this.log.push({
                         launch: session.launch,
                         method,
                         args: args.map(String),

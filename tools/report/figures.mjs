@@ -179,7 +179,7 @@ export function resultsCsv(rows) {
             .map(value => field(String(value)))
             .join(','),
     );
-    return '\ufeff' + [header.join(','), ...lines].map(line => line + '\r\n').join('');
+    return `\ufeff${[header.join(','), ...lines].map(line => `${line}\r\n`).join('')}`;
 }
 
 // Only the rows of one drill (or all, with ''), from the day `from` to the day `to` (dates

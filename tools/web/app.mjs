@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 
 export const appName = 'Electronics drills';
 
-const block = /<!-- app:[^]*?<!-- \/app -->\n?/;
+const block = /<!-- app:[\s\S]*?<!-- \/app -->\n?/;
 
 // The block for a page's head; its script's comment lines stay in the source, out of every page.
 export function appHead() {

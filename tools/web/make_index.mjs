@@ -23,7 +23,7 @@ if (!site || !replayTool) {
 }
 const drills = readFileSync(join(site, 'drills.txt'), 'utf8').split('\n').filter(Boolean);
 const scratch = mkdtempSync(join(tmpdir(), 'drills-index-'));
-const escape = text =>
+const escapeHtml = text =>
     text.replace(/[&<>"]/g, c => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
 const cards = drills.map((drill, i) => {
@@ -31,11 +31,11 @@ const cards = drills.map((drill, i) => {
     execFileSync(replayTool, [drill, '--png', png], { stdio: ['ignore', 'ignore', 'inherit'] });
     const picture = readFileSync(png).toString('base64');
     const { menuName = drill, about = '', firstScreen } = catalogue[drill] ?? {};
-    const alt = `First screen of ${menuName}` + (firstScreen ? `: ${firstScreen}` : '');
+    const alt = `First screen of ${menuName}${firstScreen ? `: ${firstScreen}` : ''}`;
     return (
-        `<a class="drill" href="${drill}.html"><img src="data:image/png;base64,${picture}" width="640" height="350" alt="${escape(alt)}">` +
-        `<span class="name">${i + 1}. ${escape(menuName)} <span class="program">${escape(drill)}</span></span>` +
-        `<span class="about">${escape(about)}</span></a>`
+        `<a class="drill" href="${drill}.html"><img src="data:image/png;base64,${picture}" width="640" height="350" alt="${escapeHtml(alt)}">` +
+        `<span class="name">${i + 1}. ${escapeHtml(menuName)} <span class="program">${escapeHtml(drill)}</span></span>` +
+        `<span class="about">${escapeHtml(about)}</span></a>`
     );
 });
 rmSync(scratch, { recursive: true, force: true });
@@ -85,7 +85,7 @@ nothing to install; Alt+Enter switches it to full screen.</p>
 ${
     drills.includes(bandNamesDrill)
         ? `<p class="options"><label><input type="checkbox" id="band-names"><span>Name the band colours
-(${escape(catalogue[bandNamesDrill]?.menuName ?? bandNamesDrill)}: each band's colour also in words)</span></label></p>`
+(${escapeHtml(catalogue[bandNamesDrill]?.menuName ?? bandNamesDrill)}: each band's colour also in words)</span></label></p>`
         : ''
 }
 </header>
@@ -101,16 +101,16 @@ ${cards.join('\n')}
 Results not yet saved stay in this browser until they are saved or copied.</p>
 <p>Each drill's round is its whole set of questions. The score is the questions answered right (on any try) divided by
 all the questions of a whole round, so a student who stops early scores what was answered right out of the whole round.
-A round is passed when that score is at least ${escape(mastery)} %, and failed below it; before the round is done it is
+A round is passed when that score is at least ${escapeHtml(mastery)} %, and failed below it; before the round is done it is
 neither.</p>
 <p>For a learning platform, <code>scorm/</code> holds each drill as a SCORM 1.2 and a SCORM 2004 package, passed at
-${escape(mastery)} % (the platform's own passing score, where a course sets one, takes its place). The platform gets
+${escapeHtml(mastery)} % (the platform's own passing score, where a course sets one, takes its place). The platform gets
 the score, completed or incomplete, passed or failed once the round is done, and every question; a student who leaves
 and comes back goes on with the same round.</p>
 <ul class="packages">
 ${drills
     .map(
-        drill => `<li>${escape(catalogue[drill]?.menuName ?? drill)}: <a href="scorm/${drill}-scorm12.zip">SCORM 1.2</a>,
+        drill => `<li>${escapeHtml(catalogue[drill]?.menuName ?? drill)}: <a href="scorm/${drill}-scorm12.zip">SCORM 1.2</a>,
 <a href="scorm/${drill}-scorm2004.zip">SCORM 2004</a></li>`,
     )
     .join('\n')}

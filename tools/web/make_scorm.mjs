@@ -65,7 +65,7 @@ const schemaFolders = (() => {
     }
     return { scorm12: join(folder, 'scorm12edition'), scorm2004: join(folder, 'scorm20044thedition') };
 })();
-const escape = text =>
+const escapeHtml = text =>
     text.replace(
         /[&<>"']/g,
         c => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&apos;' })[c],
@@ -111,7 +111,7 @@ const standards = {
 
 function manifest(drill, standard) {
     const { namespaces, schemaVersion, scormType, passing } = standards[standard];
-    const title = escape(menuNames[drill] || drill);
+    const title = escapeHtml(menuNames[drill] || drill);
     const page = `${drill}.html`;
     return `<?xml version="1.0" encoding="UTF-8"?>
 <manifest identifier="electronics-drills-${drill}-${standard}" version="1"

@@ -113,10 +113,10 @@ Module.drillPage = (() => {
             boxWidth = width;
             boxHeight = Math.floor((width * 3) / 4);
         }
-        screen.style.left = (left + Math.floor((width - boxWidth) / 2)) / ratio + 'px';
-        screen.style.top = (top + Math.floor((height - boxHeight) / 2)) / ratio + 'px';
-        screen.style.width = boxWidth / ratio + 'px';
-        screen.style.height = boxHeight / ratio + 'px';
+        screen.style.left = `${(left + Math.floor((width - boxWidth) / 2)) / ratio}px`;
+        screen.style.top = `${(top + Math.floor((height - boxHeight) / 2)) / ratio}px`;
+        screen.style.width = `${boxWidth / ratio}px`;
+        screen.style.height = `${boxHeight / ratio}px`;
         const across = Math.max(1, Math.floor(boxWidth / screenWidth));
         const down = Math.max(1, Math.floor(boxHeight / screenHeight));
         if (canvas.width !== screenWidth * across || canvas.height !== screenHeight * down) {
@@ -150,9 +150,9 @@ Module.drillPage = (() => {
             caretBox.hidden = true;
             return;
         }
-        caretBox.style.left = ((column - 1) * 8 * 100) / screenWidth + '%';
-        caretBox.style.top = (((row - 1) * 14 + 12) * 100) / screenHeight + '%';
-        caretBox.style.background = '#' + rgb.toString(16).padStart(6, '0');
+        caretBox.style.left = `${((column - 1) * 8 * 100) / screenWidth}%`;
+        caretBox.style.top = `${(((row - 1) * 14 + 12) * 100) / screenHeight}%`;
+        caretBox.style.background = `#${rgb.toString(16).padStart(6, '0')}`;
         caretBox.hidden = false;
         caretBox.style.animation = 'none'; // start the blink again, shown, where the caret moved
         void caretBox.offsetWidth;

@@ -14,7 +14,7 @@ Module.drillResults = (() => {
     const namedInAddress = (new URLSearchParams(window.location.search).get('student') || '').trim();
 
     let session = null; // this page's session, as stored
-    let saved = new Set(); // the ids of sessions saved or copied from this page
+    const saved = new Set(); // the ids of sessions saved or copied from this page
 
     // ---- The browser's storage (a browser that refuses it still has this page's session) ----
 
@@ -66,7 +66,7 @@ Module.drillResults = (() => {
     // A row whose student field is empty gets the name typed at the end line.
     function withName(row, header, name) {
         if (!name || !header.startsWith('time,student,')) return row;
-        return row.replace(/^([^,"\r\n]*),,/, (whole, time) => `${time},${csvField(name)},`);
+        return row.replace(/^([^,"\r\n]*),,/, (_whole, time) => `${time},${csvField(name)},`);
     }
     function csvOf(sessions, name) {
         const header = (session && session.header) || (sessions[0] && sessions[0].header) || '';
@@ -213,7 +213,7 @@ Module.drillResults = (() => {
             const link = document.createElement('a');
             // With a byte-order mark, so that spreadsheets read it as UTF-8.
             link.href = URL.createObjectURL(
-                new Blob(['\uFEFF' + csvOf(sessions, who)], { type: 'text/csv;charset=utf-8' }),
+                new Blob([`\uFEFF${csvOf(sessions, who)}`], { type: 'text/csv;charset=utf-8' }),
             );
             link.download = fileName(who, sessions[0].started);
             link.click();
