@@ -99,6 +99,7 @@ void Bramlin::run_problem()
     letter_label_slots();
     hide_branches(m_display, problem.size);
     m_display.describe_picture(describe_circuit(problem));
+    m_display.announce("A new circuit of " + std::to_string(problem.size) + " branches is on the screen.");
 
     AnswerEntry entry(m_display, typed_answer_settings());
     entry.settle(std::exchange(m_settled, {}));

@@ -75,4 +75,8 @@ inline constexpr std::string_view volts = " VOLTS";
 inline constexpr std::string_view continue_text = "PRESS 1 TO CONTINUE -------- PRESS 2 TO QUIT";
 inline constexpr PromptPlace continue_place{23, 20, prompt_attribute};
 
+// Said to a screen reader as each problem's pointer and range go on; the description stays on
+// the picture.
+inline constexpr std::string_view new_problem_words = "A new range and pointer are on the meter.";
+
 } // namespace drills::halvane

@@ -98,6 +98,7 @@ void Halvane::run_problem()
     draw_range_label(m_display, range.full_scale, settings.label_x);
     const std::string description = describe_meter(range, settings, pointer_pos);
     m_display.describe_picture(description);
+    m_display.announce(new_problem_words);
 
     std::string entry = ask_reading();
     const bool right = is_within_tolerance(answer, reading, range.places);

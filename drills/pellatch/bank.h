@@ -102,4 +102,7 @@ inline constexpr int mode_2_names_column = 58; // the lead ends at x 445, in col
 inline constexpr int typed_names_row = 14;
 inline constexpr int typed_names_column = 31;
 
+// Said to a screen reader as the resistor to read is drawn; its description stays on the picture.
+inline constexpr std::string_view new_resistor_words = "A new resistor is on the screen.";
+
 } // namespace drills::pellatch

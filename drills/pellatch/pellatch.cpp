@@ -138,6 +138,7 @@ bool Pellatch::run_problem()
         print_band_names(mode_1_names_row, resistor_names_column, {band_1 - 1, band_2 - 1, E - 2});
         m_display.describe_picture(
             describe_resistor("the resistor to read", {band_1 - 1, band_2 - 1, E - 2}));
+        m_display.announce(new_resistor_words);
         if (check_resistance_answer()) {
             m_display.announce("Right.");
             happy_tune(m_display, sound_always_on);

@@ -212,4 +212,7 @@ inline constexpr std::array<ProblemRow, 10> problems{{
 inline constexpr std::int16_t battery_label_x = 120; // slot 1 for problems 1-9
 inline constexpr std::int16_t battery_label_y = 67;
 
+// Said to a screen reader as each circuit is drawn; its description stays on the picture.
+inline constexpr std::string_view new_problem_words = "A new circuit is on the screen.";
+
 } // namespace drills::trelvin

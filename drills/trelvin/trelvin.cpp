@@ -105,6 +105,7 @@ void Trelvin::run_problem()
     load_problem(n);
     draw_circuit(m_display, circuit_strings, n);
     m_display.describe_picture(describe_circuit(n, label_slot));
+    m_display.announce(new_problem_words);
     draw_font_labels(m_display, label_slot, label_attribute);
     question_row = 12;
     for (std::size_t q = 0; q < question.size(); ++q) {

@@ -218,4 +218,7 @@ inline constexpr std::array<StepRow, 36> steps{{
 }};
 // clang-format on
 
+// Said to a screen reader as each circuit is drawn; its description stays on the picture.
+inline constexpr std::string_view new_problem_words = "A new circuit is on the screen.";
+
 } // namespace drills::vodrick

@@ -76,6 +76,7 @@ void Vodrick::run_problem()
     draw_circuit();
     draw_fault(m_display, problem.fault);
     m_display.describe_picture(describe_circuit(circuits[problem.number - 1]));
+    m_display.announce(new_problem_words);
     print_problem_line();
     run_steps();
 }

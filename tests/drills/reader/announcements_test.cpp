@@ -3,7 +3,9 @@
 // name, and where the voltmeter's pointer stands on its printed scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -53,13 +55,17 @@ TEST(Announcements, ThreeTriesSayEachOutcomeAndTheAnswerAfterTheLast)
     const bramlin::Question& question = bramlin::problems[std::size_t(n - 1)].questions[0];
     std::string expected(question.expected);
 
+    const std::string circuit = "A new circuit of " +
+                                std::to_string(bramlin::problems[std::size_t(n - 1)].size) +
+                                " branches is on the screen.";
+
     Heard<Bramlin> missed(" {Enter}{Enter}{Enter}");
     EXPECT_EQ(missed.said.announcements,
-              (std::vector<std::string>{"! Try again.", "! Last chance.",
+              (std::vector<std::string>{circuit, "! Try again.", "! Last chance.",
                                         "! Wrong: the answer is " + expected + "."}));
 
     Heard<Bramlin> right(" {Enter}" + expected + "{Enter}");
-    EXPECT_EQ(right.said.announcements, (std::vector<std::string>{"! Try again.", "Right."}));
+    EXPECT_EQ(right.said.announcements, (std::vector<std::string>{circuit, "! Try again.", "Right."}));
 }
 
 // After the keys before, the refused ones: one beep, what the wait takes said at once, and the
@@ -96,6 +102,36 @@ TEST(Announcements, EachRefusalIsSaidInTheWordsOfWhatIsAsked)
                              "Not a resistance: type the ohms in digits only, with no unit.");
     expect_refused<Trelvin>(" {Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}", "x",
                             "Not taken: press Y for another problem or N to stop.");
+}
+
+TEST(Announcements, ANewProblemsPictureIsSaidInAFewWordsAsItIsDrawn)
+{
+    // The first problem of each drill with a picture of its own, and of the next one after it.
+    struct Case {
+        std::function<std::vector<std::string>(std::string_view)> said;
+        std::string first_keys;
+        std::string next_keys;
+        std::string words;
+    };
+    auto said = []<class Drill>(Drill*) {
+        return [](std::string_view keys) { return Heard<Drill>(keys).said.announcements; };
+    };
+    const Case cases[] = {
+        {said((Trelvin*)nullptr), " ", " {Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}y",
+         "A new circuit is on the screen."},
+        {said((Vodrick*)nullptr), " ", "", "A new circuit is on the screen."},
+        {said((Halvane*)nullptr), " ", " 5{Enter}1", "A new range and pointer are on the meter."},
+        {said((Pellatch*)nullptr), "1", "11{Enter}1", "A new resistor is on the screen."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.words);
+        std::vector<std::string> first = test.said(test.first_keys);
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first.back(), test.words);
+        if (test.next_keys.empty()) continue;
+        std::vector<std::string> next = test.said(test.next_keys);
+        EXPECT_EQ(std::count(next.begin(), next.end(), test.words), 2);
+    }
 }
 
 TEST(Announcements, TheEntryIsReportedAsItIsTyped)
