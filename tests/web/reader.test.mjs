@@ -27,12 +27,16 @@ describe("the drill's calls on the reader", { skip: !drills.includes('trelvin') 
         assert.equal(await page.locator('#picture').getAttribute('aria-describedby'), 'picture-text');
         assert.equal(await page.locator('#picture-text').textContent(), 'Three resistors in series');
 
-        await reader('announce', 'Try again', true);
-        await reader('announce', 'Try again', true); // said twice, read twice
-        assert.deepEqual(await said(page), ['Try again', 'Try again']);
-        assert.equal(await page.locator('#announce').getAttribute('aria-live'), 'assertive');
-        await reader('announce', 'Right', false);
-        assert.equal(await page.locator('#announce').getAttribute('aria-live'), 'polite');
+        await reader('announce', 'Try again.', true);
+        await reader('announce', 'Try again.', true); // said twice, read twice: not the same words
+        await reader('announce', 'Right.', false);
+        assert.deepEqual(await said(page), ['Right.', 'Try again.', 'Again: Try again.']);
+        assert.deepEqual(await page.locator('#said-at-once p').allTextContents(), [
+            'Try again.',
+            'Again: Try again.',
+        ]);
+        assert.equal(await page.locator('#said-at-once').getAttribute('aria-live'), 'assertive');
+        assert.equal(await page.locator('#said-politely').getAttribute('aria-live'), 'polite');
 
         await page.keyboard.press('Shift'); // the student acts: what was said goes
         assert.deepEqual(await said(page), []);
@@ -106,6 +110,54 @@ describe('the drill itself through the reader', () => {
         );
         assert.equal(await page.locator('#again').innerText(), 'Start again');
         assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+});
+
+// What a screen reader presents of the live regions: every message added, in the order added,
+// with its region's politeness as it stood then. Orca (43) presents a message unless it is the
+// same, once trimmed, as the one it presented before, which it drops; that rule stands in here
+// for Orca itself, which does not run reliably on these machines.
+async function recordLiveRegions(page) {
+    await page.evaluate(() => {
+        window.liveMessages = [];
+        new MutationObserver(changes => {
+            for (const change of changes)
+                for (const node of change.addedNodes)
+                    window.liveMessages.push({
+                        text: node.textContent,
+                        live: change.target.getAttribute('aria-live'),
+                    });
+        }).observe(document.getElementById('announce'), { childList: true, subtree: true });
+    });
+}
+const presentedByOrca = messages =>
+    messages.filter((message, i) => i === 0 || message.text.trim() !== messages[i - 1].text.trim());
+
+describe('the live regions as Orca presents them', { skip: !drills.includes('trelvin') }, () => {
+    test('a typed answer with repeated digits and a wrong try: every echo, then the outcome, none dropped', async () => {
+        const page = await openPage(browser, pageUrl('trelvin.html', `?clock=${clock}`));
+        await pressKeys(page, [' ']);
+        await recordLiveRegions(page);
+        await pressKeys(page, ['1', '0', '0', '9', '9', '9', 'Enter']);
+        const messages = await page.evaluate(() => window.liveMessages);
+        assert.deepEqual(messages, [
+            ...['1', '0', '0 again', '9', '9 again', '9'].map(text => ({ text, live: 'polite' })),
+            { text: 'Try again.', live: 'assertive' },
+        ]);
+        assert.deepEqual(presentedByOrca(messages), messages);
+
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+
+    test("a new problem's picture is said in a few words, its description still on the picture", async () => {
+        const page = await openPage(browser, pageUrl('trelvin.html', `?clock=${clock}`));
+        await recordLiveRegions(page);
+        await pressKeys(page, [' ']);
+        const messages = await page.evaluate(() => window.liveMessages);
+        assert.deepEqual(messages[0], { text: 'A new circuit is on the screen.', live: 'polite' });
+        assert.match(await page.locator('#picture-text').textContent(), /^Series-parallel circuit\. /);
         await page.close();
     });
 });

@@ -419,9 +419,12 @@ describe('screen readers', () => {
                 'non-blank rows, trimmed',
             );
             // What is said: the rows that are new, not those that stayed from the screen before.
-            const said = await page.locator('#announce').textContent();
-            assert.ok(said.includes(question.split('\n').at(-1)), `#announce says ${JSON.stringify(said)}`);
-            assert.equal(await page.locator('#announce').getAttribute('aria-live'), 'polite');
+            const said = await page.locator('#said-politely').textContent();
+            assert.ok(
+                said.includes(question.split('\n').at(-1)),
+                `#said-politely says ${JSON.stringify(said)}`,
+            );
+            assert.equal(await page.locator('#said-politely').getAttribute('aria-live'), 'polite');
             for (const row of before.split('\n').filter(row => text.split('\n').includes(row)))
                 assert.ok(!said.includes(row), `${JSON.stringify(row)} said again`);
             const box = await page.locator('#reader').boundingBox(); // the screen reader's texts, clipped to it

@@ -1,32 +1,49 @@
 // What a screen reader reads of the drill: the picture's description (#picture-text, the
 // canvas's accessible description), the screen's text rows kept for reading at will
 // (#screen-text), the entry line as typed so far (#entry-text), and what changed, said as it
-// changes (#announce: the new rows, a try's outcome, the face's meaning, the drill's end). It
+// changes (#announce: the new rows, each character typed, a new problem's picture, the face's
+// meaning and the drill's end in its polite region; a wrong try and a refusal in its assertive
+// one). It
 // also shows the drill's own sound switch (F1) on the keypad's Tunes key. The C++ side calls
 // Module.drillReader; page.js hands it the end of the drill.
 Module.drillReader = (() => {
     const pictureText = document.getElementById('picture-text');
     const screenRows = document.getElementById('screen-text');
     const entryText = document.getElementById('entry-text');
-    const announcer = document.getElementById('announce');
+    const politely = document.getElementById('said-politely');
+    const atOnce = document.getElementById('said-at-once');
     const announcementLimit = 20;
 
-    // Each announcement is a new element in the live region, so that the same words said twice
-    // (a second "Try again") are read twice. What was announced before the student's last key
-    // or tap has been read by then and goes; the removal itself is not read. (A pointer's click
-    // comes after the drill has answered its pointerdown; only a click no pointer made counts.)
-    const clear = () => announcer.replaceChildren();
+    // Each announcement is a new element in its live region, polite or assertive, each region
+    // keeping its own politeness (a screen reader takes a region's as it stands when it reads).
+    // What was announced before the student's last key or tap has been read by then and goes;
+    // the removal itself is not read. (A pointer's click comes after the drill has answered its
+    // pointerdown; only a click no pointer made counts.)
+    const clear = () => {
+        politely.replaceChildren();
+        atOnce.replaceChildren();
+    };
     window.addEventListener('keydown', clear, true);
     window.addEventListener('pointerdown', clear, true);
     window.addEventListener('click', event => event.detail === 0 && clear(), true);
 
+    // A screen reader drops a message identical to the one it read before (Orca does), so the
+    // same words twice in a row (a digit typed twice, a second refusal) are said the second
+    // time with "again".
+    let lastSaid = '';
+    const distinct = text => {
+        if (text !== lastSaid) return text;
+        return /[.!?:]$/.test(text) ? `Again: ${text}` : `${text} again`;
+    };
+
     function announce(text, assertive) {
         if (!text) return;
-        while (announcer.childElementCount >= announcementLimit) announcer.firstElementChild.remove();
-        announcer.setAttribute('aria-live', assertive ? 'assertive' : 'polite');
+        const region = assertive ? atOnce : politely;
+        while (region.childElementCount >= announcementLimit) region.firstElementChild.remove();
         const line = document.createElement('p');
-        line.textContent = text;
-        announcer.append(line);
+        line.textContent = distinct(text);
+        lastSaid = line.textContent;
+        region.append(line);
     }
 
     function describe(text) {
