@@ -1,5 +1,6 @@
-// The web folder's class report page: SITE/report.html, for results files the teacher
-// chooses or drops, from the drills' data that drill-questions wrote.
+// The web folder's class report pages, from the drills' data that drill-questions wrote:
+// SITE/report.html, for results files the teacher chooses or drops, and SITE/teacher.html,
+// the same report live from drill-serve (which serves it as /teacher).
 //   node make_report.mjs SITE DRILLS.json
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -10,8 +11,7 @@ if (!site || !drillsFile) {
     console.error('usage: node make_report.mjs SITE DRILLS.json');
     process.exit(2);
 }
-writeFileSync(
-    join(site, 'report.html'),
-    reportPage({ drills: JSON.parse(readFileSync(drillsFile, 'utf8')), inWebFolder: true }),
-);
-console.log(`class report page: ${join(site, 'report.html')}`);
+const drills = JSON.parse(readFileSync(drillsFile, 'utf8'));
+writeFileSync(join(site, 'report.html'), reportPage({ drills, inWebFolder: true }));
+writeFileSync(join(site, 'teacher.html'), reportPage({ drills, live: true, title: 'Class results, live' }));
+console.log(`class report pages: ${join(site, 'report.html')}, ${join(site, 'teacher.html')}`);

@@ -2,7 +2,9 @@
 // report_page.js inline, the drills' data (menu names, round sizes, question words) and, for
 // a report made by the command, the results files themselves inside it. The web folder's page
 // also has the installable app's head block, as the drill pages have; a report written
-// anywhere else stands alone.
+// anywhere else stands alone. The live variant is the teacher's page of drill-serve: the same
+// report of the rows the class's pages sent to the server (teacher_page.js), with its export
+// and "Clear the class" in place of the files.
 import { readFileSync } from 'node:fs';
 import { appHead } from '../web/app.mjs';
 
@@ -19,10 +21,42 @@ function inlined(source) {
 // JSON inside a script element: nothing in it may close the element.
 const scriptJson = value => JSON.stringify(value).replace(/</g, '\\u003c');
 
-export function reportPage({ drills, files = [], title = 'Class results', inWebFolder = false }) {
-    const script = [inlined(here('figures.mjs')), inlined(here('render.mjs')), here('report_page.js')].join(
-        '\n',
-    );
+export function reportPage({
+    drills,
+    files = [],
+    title = 'Class results',
+    inWebFolder = false,
+    live = false,
+}) {
+    const script = [
+        inlined(here('figures.mjs')),
+        inlined(here('render.mjs')),
+        here('report_page.js'),
+        ...(live ? [here('teacher_page.js')] : []),
+    ].join('\n');
+    const intro = live
+        ? `<p id="intro">The class's results as the drills' pages send them to this server, shown as they arrive. Only this
+address, with its token, reads them: keep it to yourself.</p>
+<p id="live-status" role="status">Asking the server for the class's results …</p>`
+        : `<p id="intro">Choose or drop the drills' results files (CSV, from the desktop's <code>--results</code>, the replay tool or a
+page's "Save results"), as many as you like. They are read here, in this browser, and never leave it; the same row in two
+files counts once.</p>`;
+    const source = live
+        ? ''
+        : `<div id="drop"><label>Results files <input type="file" id="files" accept=".csv,text/csv" multiple></label>
+    <span>or drop them here</span></div>`;
+    const clear = live
+        ? `
+  <button type="button" id="clear" disabled>Clear the class</button>
+</div>
+<dialog id="clear-dialog" aria-labelledby="clear-heading">
+  <h2 id="clear-heading">Clear the class?</h2>
+  <p id="clear-text">This removes every result the class sent from the server, for good. Save the class as CSV first to
+  keep them.</p>
+  <p><button type="button" id="clear-keep" autofocus>Keep them</button>
+  <button type="button" id="clear-confirm">Clear the class</button></p>
+</dialog>`
+        : '\n</div>';
     return `<!doctype html>
 <html lang="en">
 <head>
@@ -60,8 +94,13 @@ ${inWebFolder ? appHead() : ''}<style>
   svg.chart { max-width: 100%; height: auto; font-size: 11px; }
   svg.chart text { fill: #111; }
   ul.scores { margin: 0; padding-left: 1.2em; max-width: 30em; }
+  body.live #file-list, body.live #summary { display: none; }
+  #live-status { font-weight: 600; }
+  #live-status.problem { color: #a00; }
+  dialog { max-width: 32em; border: 2px solid #555; border-radius: 8px; }
+  dialog::backdrop { background: rgb(0 0 0 / 0.4); }
   @media print {
-    #controls, #intro, #file-list, #summary { display: none; }
+    #controls, #intro, #file-list, #summary, #live-status { display: none; }
     body { padding: 0; }
     body[data-print="student"] .class-view, body[data-print="student"] section[aria-labelledby="questions-heading"] { display: none; }
     body[data-print="student"] section.student { break-after: page; }
@@ -69,23 +108,19 @@ ${inWebFolder ? appHead() : ''}<style>
   }
 </style>
 </head>
-<body>
+<body${live ? ' class="live"' : ''}>
 <main>
 <h1>${title}</h1>
-<p id="intro">Choose or drop the drills' results files (CSV, from the desktop's <code>--results</code>, the replay tool or a
-page's "Save results"), as many as you like. They are read here, in this browser, and never leave it; the same row in two
-files counts once.</p>
+${intro}
 <div id="controls">
-  <div id="drop"><label>Results files <input type="file" id="files" accept=".csv,text/csv" multiple></label>
-    <span>or drop them here</span></div>
+  ${source}
   <label>Drill <select id="drill"><option value="">All drills</option></select></label>
   <label>From <input type="date" id="from"></label>
   <label>To <input type="date" id="to"></label>
   <button type="button" id="save" disabled>Save as CSV</button>
   <label>Print <select id="print-mode"><option value="class">the class on one</option>
     <option value="student">one student a page</option></select></label>
-  <button type="button" id="print" disabled>Print</button>
-</div>
+  <button type="button" id="print" disabled>Print</button>${clear}
 <ul id="file-list" aria-live="polite"></ul>
 <p id="summary" aria-live="polite"></p>
 <div id="report"></div>

@@ -1,6 +1,8 @@
 // The report page's own script: the files the teacher chooses or drops (read here, in the
 // browser; nothing leaves it), the filters, sorting, "Save as CSV" and "Print". The figures
-// and the report's HTML come from figures.mjs and render.mjs, inlined before this script.
+// and the report's HTML come from figures.mjs and render.mjs, inlined before this script. A
+// page whose rows come from elsewhere (the teacher's live page, teacher_page.js after it)
+// hands them over through window.classReport, and saves through its own export.
 (() => {
     const drills = JSON.parse(document.getElementById('drill-data').textContent);
     const files = []; // { name, rows, problems }
@@ -15,6 +17,7 @@
     const printButton = document.getElementById('print');
     const printMode = document.getElementById('print-mode');
     let shownRows = [];
+    let saveElsewhere = null;
 
     for (const [name, info] of Object.entries(drills)) drillFilter.add(new Option(info.menuName, name));
 
@@ -78,21 +81,23 @@
         show();
     }
 
-    chooser.addEventListener('change', () => {
-        take([...chooser.files]);
-        chooser.value = '';
-    });
-    for (const kind of ['dragenter', 'dragover'])
-        dropZone.addEventListener(kind, event => {
-            event.preventDefault();
-            dropZone.classList.add('over');
+    if (chooser) {
+        chooser.addEventListener('change', () => {
+            take([...chooser.files]);
+            chooser.value = '';
         });
-    dropZone.addEventListener('dragleave', () => dropZone.classList.remove('over'));
-    dropZone.addEventListener('drop', event => {
-        event.preventDefault();
-        dropZone.classList.remove('over');
-        take([...(event.dataTransfer?.files ?? [])]);
-    });
+        for (const kind of ['dragenter', 'dragover'])
+            dropZone.addEventListener(kind, event => {
+                event.preventDefault();
+                dropZone.classList.add('over');
+            });
+        dropZone.addEventListener('dragleave', () => dropZone.classList.remove('over'));
+        dropZone.addEventListener('drop', event => {
+            event.preventDefault();
+            dropZone.classList.remove('over');
+            take([...(event.dataTransfer?.files ?? [])]);
+        });
+    }
     for (const filter of [drillFilter, fromFilter, toFilter]) filter.addEventListener('change', show);
 
     // Sorting a table by a column: its cells' data-sort, numbers as numbers; again reverses.
@@ -120,6 +125,7 @@
     });
 
     saveButton.addEventListener('click', () => {
+        if (saveElsewhere) return saveElsewhere();
         const link = document.createElement('a');
         link.href = URL.createObjectURL(
             new Blob([resultsCsv(shownRows)], { type: 'text/csv;charset=utf-8' }),
@@ -134,6 +140,18 @@
         document.body.dataset.print = printMode.value;
         window.print();
     });
+
+    window.classReport = {
+        // Shows these files ({ name, text }) in place of those shown so far.
+        replaceFiles(list) {
+            files.length = 0;
+            for (const file of list) addFile(file.name, file.text);
+            show();
+        },
+        saveWith(handler) {
+            saveElsewhere = handler;
+        },
+    };
 
     // The files a report made by the command carries inside it.
     for (const file of JSON.parse(document.getElementById('file-data').textContent))
