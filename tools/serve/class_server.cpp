@@ -106,7 +106,9 @@ void ClassServer::add_routes()
     const int threads = m_settings.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
     server.set_payload_max_length(m_settings.largest_body);
-    server.set_keep_alive_timeout(2);
+    // A browser keeps its connection between records: each holds a thread while it waits.
+    server.set_keep_alive_timeout(5);
+    server.set_keep_alive_max_count(1000);
     server.set_read_timeout(10);
     server.set_write_timeout(10);
     server.set_default_headers({{"X-Content-Type-Options", "nosniff"},

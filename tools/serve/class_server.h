@@ -35,7 +35,7 @@ struct ServerSettings {
     double per_second = 50; // and, on average, later
     std::size_t largest_body = 16 * 1024;
     std::chrono::milliseconds longest_wait{25000}; // of /class/changes
-    int threads = 64;                              // connections served at once
+    int threads = 400;                             // connections served at once (a thread each)
 };
 
 class ClassServer {
