@@ -100,8 +100,30 @@ wait_for_exit 10
 stop_x_session
 echo "started $drill from $root/usr/bin, closed its window: status $drill_status"
 
+# The class's results server from its installed place: it serves the package's web folder and
+# its teacher's page, with its data in a folder of its own; its unit is off until enabled.
+if [ -x "$root/usr/bin/drill-serve" ]; then
+    data=$(mktemp -d)
+    "$root/usr/bin/drill-serve" --port 0 --bind 127.0.0.1 --data "$data/class" --web "$root/usr/share/$package/web" \
+        >"$data/out" 2>&1 &
+    serve_pid=$!
+    for _ in $(seq 100); do grep -q 'Ctrl+C stops the server' "$data/out" && break; sleep 0.1; done
+    address=$(sed -n 's/^drill-serve: students open \(http:[^ ]*\)$/\1/p' "$data/out")
+    if [ -z "$address" ] || ! curl -sf "${address}index.html" >/dev/null || ! curl -sf "${address}teacher" >/dev/null ||
+        [ "$(curl -sf "${address}class/hello")" != '{"server":"drill-serve"}' ]; then
+        failures+=("drill-serve from the package did not serve its web folder: $(head -c 300 "$data/out")")
+    else
+        echo "drill-serve from $root/usr/bin served ${address}, its teacher's page and /class/hello"
+    fi
+    kill "$serve_pid" && wait "$serve_pid" || true
+    rm -rf "$data"
+    [ -f "$root/lib/systemd/system/drill-serve.service" ] || failures+=("no systemd unit for drill-serve")
+    ! ls "$root"/etc/systemd/system/*.wants/drill-serve.service >/dev/null 2>&1 ||
+        failures+=("drill-serve's unit is enabled by the package")
+fi
+
 if $real_install; then
-    files=$(dpkg -L "$package" | grep -v -x -E '/|/usr|/usr/(bin|share)(/[^/]+)?|/usr/share/icons/hicolor(/[^/]+){0,2}|/usr/share/man(/man6)?')
+    files=$(dpkg -L "$package" | grep -v -x -E '/|/usr|/usr/(bin|share)(/[^/]+)?|/usr/share/icons/hicolor(/[^/]+){0,2}|/usr/share/man(/man[16])?|/lib(/systemd(/system)?)?')
     env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >/dev/null
     left=$(for f in $files; do [ -e "$f" ] || [ -L "$f" ] && echo "$f"; done; true)
     if [ -z "$left" ]; then
