@@ -207,6 +207,9 @@ TEST_F(ServedClass, TheWebFolderAndNothingOutsideIt)
     EXPECT_NE(index->get_header_value("Content-Security-Policy").find("default-src 'self'"),
               std::string::npos);
     EXPECT_EQ(browser.Get("/sub/page.js")->status, 200);
+    auto head = browser.Head("/index.html"); // how a page knows it is served here
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->get_header_value("X-Drill-Serve"), "1");
     for (const char* outside :
          {"/../secret.txt", "/%2e%2e/secret.txt", "/sub/../../secret.txt", "/..%2fsecret.txt",
           "/sub/%2e%2e/%2e%2e/secret.txt", "//etc/passwd", "/secret.txt"}) {

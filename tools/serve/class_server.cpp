@@ -113,7 +113,8 @@ void ClassServer::add_routes()
     server.set_write_timeout(10);
     server.set_default_headers({{"X-Content-Type-Options", "nosniff"},
                                 {"Content-Security-Policy", page_policy},
-                                {"Referrer-Policy", "no-referrer"}});
+                                {"Referrer-Policy", "no-referrer"},
+                                {"X-Drill-Serve", "1"}}); // how a page knows it is served by this server
     server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
     server.set_file_extension_and_mimetype_mapping("html", "text/html; charset=utf-8");
     server.set_file_extension_and_mimetype_mapping("js", "text/javascript; charset=utf-8");

@@ -1,6 +1,7 @@
 // The class's results server over HTTP (cpp-httplib): the web folder for everyone, a record
 // appended by anyone whose record passes the checks, and the class's records read, exported
-// or cleared only with the teacher's token (Authorization: Bearer).
+// or cleared only with the teacher's token (Authorization: Bearer). Every answer carries
+// X-Drill-Serve: 1, by which a page (a HEAD of its own address) knows where it is.
 //   GET  /class/hello          {"server":"drill-serve"}: how a page knows it is served by it
 //   POST /class/records        one record, as a form (class_record.h's fields); 200 with
 //                              {"stored":"added"} or {"stored":"duplicate"}, 400 with one line
