@@ -63,12 +63,17 @@ bool digits(std::string_view text, std::size_t most)
     return true;
 }
 
-// A value as a reason quotes it: in quotes, on one line, at most 40 bytes of it.
+// A value as a reason quotes it: in quotes, on one line, at most 40 bytes of it (cut before
+// a character, never inside one).
 std::string quoted(std::string_view value)
 {
+    std::size_t length = std::min<std::size_t>(value.size(), 40);
+    while (length < value.size() && length > 0 && (static_cast<unsigned char>(value[length]) & 0xC0) == 0x80)
+        length--;
     std::string text = "\"";
-    for (char c : value.substr(0, 40)) text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-    return text + (value.size() > 40 ? "...\"" : "\"");
+    for (char c : value.substr(0, length))
+        text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    return text + (length < value.size() ? "...\"" : "\"");
 }
 
 } // namespace
