@@ -106,6 +106,8 @@ void ClassServer::add_routes()
     const int threads = m_settings.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
     server.set_payload_max_length(m_settings.largest_body);
+    // An answer is written in pieces: without this, a piece may wait for the client's delayed ACK.
+    server.set_tcp_nodelay(true);
     // A browser keeps its connection between records: each holds a thread while it waits.
     server.set_keep_alive_timeout(5);
     server.set_keep_alive_max_count(1000);
