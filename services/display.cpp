@@ -368,6 +368,7 @@ void Display::announce(std::string_view text, Urgency urgency)
 
 void Display::report_sound_switch(bool on)
 {
+    m_sound_switch = on;
     for (Recorder* recorder : m_recorders) recorder->sound_switch_changed(on);
 }
 
@@ -394,7 +395,7 @@ std::vector<std::string> Display::reader_text() const
 void Display::report_question(const QuestionResult& result)
 {
     QuestionResult placed = result;
-    placed.place = {m_deck_order, m_deck_position, m_random.state()};
+    placed.place = {m_deck_order, m_deck_position, m_random.state(), m_tune, m_sound_switch, m_own_state};
     for (Recorder* recorder : m_recorders) recorder->question_graded(placed);
 }
 

@@ -79,8 +79,9 @@ class Display {
     void beep();
     void play_tone(double hz, double ticks); // ticks of 1/18.2 s
     void play_tune(std::string_view commands);
-    void pause_seconds(double seconds); // ended early by a key, which stays queued
-    double clock_seconds();             // seconds since local midnight
+    void set_tune_state(const TuneState& tune) { m_tune = tune; } // as a resumed run goes on with
+    void pause_seconds(double seconds);                           // ended early by a key, which stays queued
+    double clock_seconds();                                       // seconds since local midnight
     void seed_random(double seed) { m_random.seed(seed); }
     double random_unit() { return m_random.next_unit(); }
     std::uint64_t random_state() const { return m_random.state(); }
@@ -93,6 +94,9 @@ class Display {
         m_deck_order = std::move(order);
         m_deck_position = position;
     }
+    // What else of the drill's own the resume state carries (up to 16 digits), as the drill
+    // needs it to show the problem in play again as it stood; empty for nothing.
+    void set_own_state(std::string digits) { m_own_state = std::move(digits); }
 
     // Results, to every recorder: a drill reports each graded question once, when final (the
     // services add where the drill stands: its deck and random state); the runtime reports the
@@ -149,6 +153,8 @@ class Display {
     std::vector<Recorder*> m_recorders;
     std::vector<int> m_deck_order;
     int m_deck_position = 0;
+    std::string m_own_state;
+    bool m_sound_switch = true; // as last reported
     Page m_pages[2]{};
     PageText m_page_text[2] = {blank_page_text, blank_page_text}; // what the text grid printed on each page
     int m_drawn = 0;

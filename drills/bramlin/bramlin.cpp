@@ -18,6 +18,11 @@ namespace drills {
 
 using namespace bramlin;
 
+namespace {
+// The resume state's own part while the problem in play is on the start-up drawing.
+constexpr std::string_view on_start_up_drawing = "1";
+} // namespace
+
 void run_bramlin(Display& display, const DrillOptions& options)
 {
     Bramlin(display).run(resumed_state(options.resume, bramlin_round));
@@ -28,10 +33,14 @@ void Bramlin::run(const std::optional<ResumeState>& resumed)
     start_up();
     if (resumed) {
         m_settled = deck.resume(m_display, *resumed, bramlin_round);
-        // Problems after the first stamp resistor 1 from its image, one pixel off the start-up drawing.
-        drawn_before = true;
-        clear_circuit_area(m_display);
-        draw_circuit();
+        // Problems after the first stamp resistor 1 from its image, one pixel off the start-up
+        // drawing; a problem left halfway shows again on the drawing it was on.
+        if (m_settled.empty() || resumed->own != on_start_up_drawing) {
+            drawn_before = true;
+            clear_circuit_area(m_display);
+            draw_circuit();
+            m_display.set_own_state("");
+        }
     } else {
         deck.shuffle(m_display);
     }
@@ -51,6 +60,7 @@ void Bramlin::start_up()
     draw_first_resistor(m_display);
     resistor_image = m_display.save_block(image_left, image_top, image_right, image_bottom);
     draw_circuit();
+    m_display.set_own_state(std::string(on_start_up_drawing));
     m_display.describe_picture(describe_bare_circuit());
     show_title_page();
     m_display.wait_key(any_key);
@@ -129,6 +139,7 @@ bool Bramlin::another_problem()
     clear_circuit_area(m_display);
     clear_text_panel(m_display, 31);
     draw_circuit();
+    m_display.set_own_state("");
     deck.next(m_display);
     return true;
 }

@@ -158,9 +158,17 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
     if (!m_settled.empty()) {
         bool right = m_settled.front();
         m_settled.pop_front();
+        char shown = char('0' + required_equation);
+        if (!m_settled_keys.empty()) {
+            m_graded_keys += m_settled_keys.front();
+            if (right) shown = m_settled_keys.front(); // 1 and 4 stand in for each other
+            m_settled_keys.erase(0, 1);
+        } else {
+            m_graded_keys += shown;
+        }
         print_prompt();
         m_display.set_colour(m_settings.answer_attribute);
-        m_display.print_number(required_equation);
+        m_display.print_number(shown - '0');
         m_display.print_text("   ");
         return {right, right ? 1 : graded_tries + 1};
     }
@@ -183,6 +191,7 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
         bool one_for_four = (value == 1 && required_equation == 4) || (value == 4 && required_equation == 1);
         if (value == required_equation || one_for_four) {
             m_display.announce(right_announcement);
+            m_display.set_own_state(m_graded_keys += key);
             report(place, {true, try_number}, std::string(1, key), expected, true);
             return {true, try_number};
         }
@@ -193,6 +202,7 @@ AnswerResult AnswerEntry::ask_equation_number(int step_number, int required_equa
     m_display.set_colour(m_settings.answer_attribute);
     m_display.print_number(required_equation);
     m_display.print_text("   ");
+    m_display.set_own_state(m_graded_keys += key);
     report(place, {false, try_number}, std::string(1, key), expected, true);
     return {false, try_number};
 }

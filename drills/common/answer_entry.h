@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -66,16 +67,19 @@ class AnswerEntry {
 
     // "ENTER NUMBER OF 1st EQUATION " on entry_row and one digit key 1-9, echoed from column 31;
     // equations 1 and 4 stand in for each other. Leaves the cursor three blanks after the number.
-    // Reports the outcome as question step_number of problem.
+    // Reports the outcome as question step_number of problem. The keys graded so far by this
+    // entry, one digit a step, are the display's own state for a resume state (see settle).
     AnswerResult ask_equation_number(int step_number, int required_equation, int entry_row, int problem);
 
     // The next questions asked are settled already (a resumed round goes on in the middle of a
     // problem): each is shown as it stood when graded, right (the expected answer where it was
-    // typed) or missed (the expected answer shown after three tries), without asking, a sound
-    // or a report.
-    void settle(const std::vector<bool>& outcomes)
+    // typed, or for an equation number the key that answered it, from keys where it holds one)
+    // or missed (the expected answer shown after three tries), without asking, a sound or a
+    // report.
+    void settle(const std::vector<bool>& outcomes, std::string_view keys = {})
     {
         m_settled.insert(m_settled.end(), outcomes.begin(), outcomes.end());
+        m_settled_keys.append(keys);
     }
 
     // The sound, the message of try_number for two seconds, then erase_width blanks. The try's
@@ -93,6 +97,8 @@ class AnswerEntry {
     Display& m_display;
     AnswerSettings m_settings;
     std::deque<bool> m_settled;
+    std::string m_settled_keys; // the keys that answered them, where known
+    std::string m_graded_keys;  // the equation keys graded by this entry, settled ones included
 };
 
 } // namespace drills

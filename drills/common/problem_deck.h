@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "drills/common/resumed_play.h"
 #include "services/display.h"
 #include "services/results/round.h"
 
@@ -60,12 +61,12 @@ class ProblemDeck {
         tell(display);
     }
 
-    // Goes on from a resume state: the random generator's state, then the state's order and
-    // position, or a new shuffle when the state starts a round. Returns the outcomes of the
-    // questions of the problem in play that are graded already.
+    // Goes on from a resume state: what it carries of the play (take_up_play), then the
+    // state's order and position, or a new shuffle when the state starts a round. Returns the
+    // outcomes of the questions of the problem in play that are graded already.
     std::vector<bool> resume(Display& display, const ResumeState& state, const RoundRules& rules)
     {
-        if (std::optional<std::uint64_t> random = state.random_to_go_on()) display.set_random_state(*random);
+        take_up_play(display, state);
         if (state.order.empty()) {
             shuffle(display);
             return {};

@@ -7,6 +7,7 @@
 
 #include "drills/common/face.h"
 #include "drills/common/prompts.h"
+#include "drills/common/resumed_play.h"
 #include "drills/common/sound_switch.h"
 #include "drills/halvane/bank.h"
 #include "drills/halvane/description.h"
@@ -28,8 +29,9 @@ void run_halvane(Display& display, const DrillOptions& options)
 void Halvane::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
-    if (std::optional<std::uint64_t> random = resumed ? resumed->random_to_go_on() : std::nullopt) {
-        m_display.set_random_state(*random);
+    if (resumed && resumed->goes_on()) {
+        take_up_play(m_display, *resumed);
+        take_up_sound_switch(m_display, *resumed, sound_on);
         pick_range();
     }
     show_instructions();
@@ -102,8 +104,9 @@ void Halvane::run_problem()
 
     std::string entry = ask_reading();
     const bool right = is_within_tolerance(answer, reading, range.places);
-    m_display.report_question({range_no, 1, 1, right, entry, result_number(reading.r) + std::string(volts)});
     show_face(m_display, right, sound_on);
+    // After the face's tune, whose settings carry on into the next problem's.
+    m_display.report_question({range_no, 1, 1, right, entry, result_number(reading.r) + std::string(volts)});
     m_display.describe_picture(description + " " + std::string(face_meaning(right)));
 
     m_display.move_cursor(19, 47);

@@ -7,6 +7,7 @@
 
 #include "drills/common/face.h"
 #include "drills/common/prompts.h"
+#include "drills/common/resumed_play.h"
 #include "drills/pellatch/bank.h"
 #include "drills/pellatch/description.h"
 #include "drills/pellatch/drawing.h"
@@ -31,8 +32,7 @@ void run_pellatch(Display& display, const DrillOptions& options)
 void Pellatch::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
-    if (std::optional<std::uint64_t> random = resumed ? resumed->random_to_go_on() : std::nullopt)
-        m_display.set_random_state(*random);
+    if (resumed) take_up_play(m_display, *resumed);
     for (;;) {
         show_menu();
         if (!run_problem()) return;
@@ -151,6 +151,7 @@ bool Pellatch::run_problem()
             m_display.print_text(ohm_sign, LineEnd::line_end);
             m_display.announce("Wrong: the answer is " + result_number(R) + " Ω.", Urgency::assertive);
         }
+        m_display.report_question(m_graded); // after the tune, whose settings carry on
         return true;
     }
     if (choice == 2) {
@@ -171,6 +172,7 @@ bool Pellatch::run_problem()
         } else {
             m_display.print_text(two_bells);
         }
+        m_display.report_question(m_graded); // after the tune, whose settings carry on
         m_display.set_colour(text_attribute);
         m_display.print_text(verdict, LineEnd::line_end);
         draw_resistor(m_display, 225, 200, body_attribute, band_1, band_2, E - 1);
@@ -206,8 +208,7 @@ bool Pellatch::check_resistance_answer()
         m_display.print_text(entry_blanks);
     }
     const bool right = text_to_number(answer) == double(R);
-    m_display.report_question(
-        {1, R, 1, right, answer, result_number(R) + " " + std::string(ohm_sign.view())});
+    m_graded = {1, R, 1, right, answer, result_number(R) + " " + std::string(ohm_sign.view())};
     return right;
 }
 
@@ -224,7 +225,7 @@ bool Pellatch::check_colour_answer()
     const bool right = keys[0] == band_1 - 1 && keys[1] == band_2 - 1 && keys[2] == E - 2;
     const std::string expected =
         std::to_string(band_1 - 1) + std::to_string(band_2 - 1) + std::to_string(E - 2);
-    m_display.report_question({2, R, 1, right, answer, expected, true});
+    m_graded = {2, R, 1, right, answer, expected, true};
     return right;
 }
 

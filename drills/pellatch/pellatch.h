@@ -2,10 +2,11 @@
 // resistance to the three colour-code digits, on random standard values.
 #pragma once
 
-#include "services/results/round.h"
 #include <array>
 #include <cstdint>
 #include <optional>
+
+#include "services/results/results.h"
 
 namespace drills {
 
@@ -42,13 +43,14 @@ class Pellatch {
     bool continue_prompt(); // true for the next problem, false for the menu
     void erase_work_area();
     void new_problem();
-    bool check_resistance_answer();
+    bool check_resistance_answer(); // each sets m_graded
     bool check_colour_answer();
     void print_band_names(int row, int column, std::array<int, 3> digits); // with the option only
 
     Display& m_display;
     bool m_band_names;
     std::array<int, 3> m_typed_code{}; // the digits of the last colour code typed
+    QuestionResult m_graded;           // the question just graded, reported once its sound played
 };
 
 namespace pellatch {

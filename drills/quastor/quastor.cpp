@@ -9,6 +9,7 @@
 
 #include "drills/common/face.h"
 #include "drills/common/prompts.h"
+#include "drills/common/resumed_play.h"
 #include "drills/common/sound_switch.h"
 #include "drills/quastor/drawing.h"
 #include "services/display.h"
@@ -28,9 +29,10 @@ void run_quastor(Display& display, const DrillOptions& options)
 void Quastor::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
-    if (resumed)
+    if (resumed) {
         problem_order.resume(m_display, *resumed, quastor_round); // one question a problem: none settled
-    else
+        take_up_sound_switch(m_display, *resumed, sound_on);
+    } else
         problem_order.shuffle(m_display);
     for (;;) {
         ohms_problem = ohms_problems[problem_order.current() - 1];
@@ -44,6 +46,9 @@ void Quastor::run(const std::optional<ResumeState>& resumed)
         work_problem();
         const bool right = right_answer == 1;
         show_face(m_display, right, sound_on);
+        // After the face's tune, whose settings carry on into the next problem's.
+        m_display.report_question(
+            {problem_order.current(), 1, 1, right, m_answer, result_number(ohms_problem.expected_value)});
         m_display.describe_picture(std::string(banner_description) + " " + std::string(face_meaning(right)));
         if (!right)
             m_display.announce("The answer is " + result_number(ohms_problem.expected_value) + ", giving " +
@@ -179,10 +184,8 @@ void Quastor::work_product()
 
 void Quastor::grade(const std::string& answer)
 {
-    const bool right = float(text_to_number(answer)) == ohms_problem.expected_value;
-    if (right) right_answer = 1;
-    m_display.report_question(
-        {problem_order.current(), 1, 1, right, answer, result_number(ohms_problem.expected_value)});
+    if (float(text_to_number(answer)) == ohms_problem.expected_value) right_answer = 1;
+    m_answer = answer;
 }
 
 // ---- The value entry ----

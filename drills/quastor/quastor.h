@@ -39,10 +39,11 @@ class Quastor {
     void work_quotient();
     void work_product();
     std::string read_answer(std::string_view prompt_text); // until it holds only number characters
-    void grade(const std::string& answer);
+    void grade(const std::string& answer);                 // right_answer, and the answer for the report
     void clear_work_area();
 
     Display& m_display;
+    std::string m_answer; // as typed, reported once the face has shown
 };
 
 // Its round: the questions of a whole round, their words, and what a resume state holds.

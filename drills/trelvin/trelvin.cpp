@@ -8,6 +8,7 @@
 
 #include "drills/common/face.h"
 #include "drills/common/prompts.h"
+#include "drills/common/resumed_play.h"
 #include "drills/common/sound_switch.h"
 #include "drills/trelvin/description.h"
 #include "services/display.h"
@@ -34,9 +35,10 @@ void run_trelvin(Display& display, const DrillOptions& options)
 void Trelvin::run(const std::optional<ResumeState>& resumed)
 {
     start_up();
-    if (resumed)
+    if (resumed) {
         m_answers.settle(problem_order.resume(m_display, *resumed, trelvin_round));
-    else
+        take_up_sound_switch(m_display, *resumed, sound_on);
+    } else
         problem_order.shuffle(m_display);
     build_cycle();
     for (;;) {

@@ -60,9 +60,12 @@ void Vodrick::start_up(const std::optional<ResumeState>& resumed)
     m_display.wait_key(any_key);
 
     clear_work_area();
-    if (resumed)
+    if (resumed) {
         m_settled = deck.resume(m_display, *resumed, vodrick_round);
-    else
+        // The keys that answered them: the last of the state's own part (one a step graded).
+        if (resumed->own.size() >= m_settled.size())
+            m_settled_keys = resumed->own.substr(resumed->own.size() - m_settled.size());
+    } else
         deck.shuffle(m_display);
 }
 
@@ -143,7 +146,7 @@ void Vodrick::print_problem_line()
 void Vodrick::run_steps()
 {
     AnswerEntry answer_entry(m_display, vodrick_answer_settings());
-    answer_entry.settle(std::exchange(m_settled, {}));
+    answer_entry.settle(std::exchange(m_settled, {}), std::exchange(m_settled_keys, {}));
     int row = first_step_row;
     for (int step = 1; step <= problem.step_count; ++step) {
         answer_entry.ask_equation_number(step, problem.required_equations[step - 1], row, problem.number);

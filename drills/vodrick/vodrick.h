@@ -62,6 +62,7 @@ class Vodrick {
 
     Display& m_display;
     std::vector<bool> m_settled; // the steps of the first problem graded before a resume
+    std::string m_settled_keys;  // the keys that answered them
 };
 
 // Its round: the questions of a whole round, their words, and what a resume state holds.

@@ -8,8 +8,10 @@
 namespace drills {
 namespace {
 
-constexpr std::string_view state_version = "v1";
+constexpr std::string_view state_version = "v2";
+constexpr std::string_view first_version = "v1"; // the first seven fields alone
 constexpr int most_rounds = 999999;
+constexpr std::size_t most_own_digits = 16;
 
 std::string outcomes_text(const std::vector<bool>& outcomes)
 {
@@ -39,6 +41,49 @@ std::optional<long long> whole_number(std::string_view text, long long low, long
     std::from_chars(text.data(), text.data() + text.size(), value);
     if (value < low || value > high) return std::nullopt;
     return value;
+}
+
+// The tune settings as the tune string that sets them: octave, tempo, length, articulation,
+// foreground or background.
+std::string tune_text(const TuneState& tune)
+{
+    const char* articulation = tune.articulation == Articulation::legato     ? "ML"
+                               : tune.articulation == Articulation::staccato ? "MS"
+                                                                             : "MN";
+    char text[40];
+    std::snprintf(text, sizeof text, "O%dT%dL%d%s%s", tune.octave, tune.tempo, tune.length, articulation,
+                  tune.background ? "MB" : "MF");
+    return text;
+}
+
+std::optional<TuneState> tune_of(std::string_view text)
+{
+    TuneState tune;
+    auto number = [&text](char command, long long low, long long high) -> std::optional<long long> {
+        if (text.empty() || text[0] != command) return std::nullopt;
+        std::size_t end = 1;
+        while (end < text.size() && end < 4 && text[end] >= '0' && text[end] <= '9') ++end;
+        std::optional<long long> value = whole_number(text.substr(1, end - 1), low, high);
+        text.remove_prefix(end);
+        return value;
+    };
+    std::optional<long long> octave = number('O', 0, 6);
+    std::optional<long long> tempo = octave ? number('T', 32, 255) : std::nullopt;
+    std::optional<long long> length = tempo ? number('L', 1, 64) : std::nullopt;
+    if (!length || text.size() != 4) return std::nullopt;
+    tune.octave = int(*octave);
+    tune.tempo = int(*tempo);
+    tune.length = int(*length);
+    std::string_view articulation = text.substr(0, 2), play = text.substr(2);
+    if (articulation == "ML")
+        tune.articulation = Articulation::legato;
+    else if (articulation == "MS")
+        tune.articulation = Articulation::staccato;
+    else if (articulation != "MN")
+        return std::nullopt;
+    if (play != "MF" && play != "MB") return std::nullopt;
+    tune.background = play == "MB";
+    return tune;
 }
 
 std::optional<std::vector<bool>> outcomes_of(std::string_view text)
@@ -116,7 +161,9 @@ std::string resume_text(std::string_view drill, const ResumeState& state)
     text.append(";").append(outcomes_text(state.answered)).append(";").append(outcomes_text(state.latest));
     char random[20];
     std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(state.random));
-    return text.append(";").append(random);
+    text.append(";").append(random).append(";").append(tune_text(state.tune));
+    text.append(state.sound_on ? ";1;" : ";0;");
+    return text.append(state.own.empty() ? "-" : state.own);
 }
 
 std::optional<ResumeState> parse_resume_text(std::string_view text, const RoundRules& rules, std::string& why)
@@ -127,9 +174,11 @@ std::optional<ResumeState> parse_resume_text(std::string_view text, const RoundR
     };
     if (text.size() > 1000) return refuse("the resume state is too long to be one");
     std::vector<std::string_view> fields = split(text, ';');
-    if (fields.size() != 7 || fields[0] != state_version)
+    const bool first = fields.size() == 7 && fields[0] == first_version;
+    if (!first && (fields.size() != 10 || fields[0] != state_version))
         return refuse("the resume state is not one of version " + std::string(state_version) +
-                      " (v1;DRILL;ROUND;ORDER;ANSWERED;LATEST;RANDOM)");
+                      " (v2;DRILL;ROUND;ORDER;ANSWERED;LATEST;RANDOM;TUNE;SWITCH;OWN) or " +
+                      std::string(first_version));
     if (fields[1] != rules.drill) {
         // The other drill named only when it looks like a drill's name, so the line stays one line.
         std::string_view other = fields[1];
@@ -180,6 +229,19 @@ std::optional<ResumeState> parse_resume_text(std::string_view text, const RoundR
         error != std::errc() || end != random.data() + random.size())
         return refuse("the resume state's random state is not 16 lower-case hexadecimal digits");
     state.random = value;
+    if (first) return state;
+
+    std::optional<TuneState> tune = tune_of(fields[7]);
+    if (!tune)
+        return refuse("the resume state's tune settings are not one of O0-6 T32-255 L1-64 MN|ML|MS MF|MB");
+    state.tune = *tune;
+    if (fields[8] != "1" && fields[8] != "0") return refuse("the resume state's sound switch is not 1 or 0");
+    state.sound_on = fields[8] == "1";
+    std::string_view own = fields[9];
+    if (own != "-" && (own.empty() || own.size() > most_own_digits ||
+                       own.find_first_not_of("0123456789") != std::string_view::npos))
+        return refuse("the resume state's own part is not '-' or up to 16 digits");
+    if (own != "-") state.own = own;
     return state;
 }
 
@@ -248,6 +310,9 @@ RoundPlace RoundTally::graded(int problem, int question, bool right, const Drill
 
     m_state.answered.push_back(right);
     m_state.random = place.random;
+    m_state.tune = place.tune;
+    m_state.sound_on = place.sound_on;
+    m_state.own = place.own;
     if (deck) m_state.order = place.order;
     out.score = score();
     if (int(m_state.answered.size()) >= m_rules.round_size()) {

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "services/sound/tune.h"
+
 namespace drills {
 
 // What a drill's round is made of; each drill has one constant of it (drills/NAME/round.cpp).
@@ -40,11 +42,16 @@ struct RoundRules {
 std::vector<std::pair<int, int>> every_question(const RoundRules& rules);
 
 // Where a drill is when it grades a question: its deck's order and the position of the problem
-// in play there (empty and 0 without a deck), and its random generator's state.
+// in play there (empty and 0 without a deck), its random generator's state, and what else its
+// screens and sound go on from: the tune settings, its sound switch, and its own (see
+// Display::set_own_state).
 struct DrillPlace {
     std::vector<int> order;
     int position = 0;
     std::uint64_t random = 0;
+    TuneState tune;
+    bool sound_on = true; // where the drill has no sound switch, on
+    std::string own;
 };
 
 // Where to continue a round, as a drill takes it at its start.
@@ -54,14 +61,14 @@ struct ResumeState {
     std::vector<bool> answered; // this round's outcomes so far (right or not), in the order asked
     std::vector<bool> latest;   // the latest whole round's outcomes; empty in the first round
     std::uint64_t random = 0;   // the random generator's state to go on from
+    TuneState tune;             // the tune settings in force
+    bool sound_on = true;       // the drill's own sound switch
+    std::string own;            // what else the drill goes on from, as it wrote it: digits
 
-    // The random state to go on with, once a question was graded (a state from before holds
-    // none, and the drill keeps its own seeding).
-    std::optional<std::uint64_t> random_to_go_on() const
-    {
-        if (answered.empty() && latest.empty()) return std::nullopt;
-        return random;
-    }
+    // Whether the state comes from a graded question, so that the drill goes on with its
+    // random state, tune settings and sound switch (a state from before holds none of them, and
+    // the drill keeps its own seeding and its start's settings).
+    bool goes_on() const { return !answered.empty() || !latest.empty(); }
 
     // With a deck: the position in order of the first problem not finished, and how many of its
     // questions are graded already (their outcomes end answered).
@@ -71,10 +78,13 @@ struct ResumeState {
     bool operator==(const ResumeState&) const = default;
 };
 
-// The resume state as text: "v1;DRILL;ROUND;ORDER;ANSWERED;LATEST;RANDOM", with the order as
-// problem numbers joined by '.' ('-' for a new shuffle), the outcomes as 1 (right) and 0
-// (missed), the random state as 16 lower-case hexadecimal digits; every number written one way
-// only. Under 200 characters for every drill.
+// The resume state as text: "v2;DRILL;ROUND;ORDER;ANSWERED;LATEST;RANDOM;TUNE;SWITCH;OWN", with
+// the order as problem numbers joined by '.' ('-' for a new shuffle), the outcomes as 1 (right)
+// and 0 (missed), the random state as 16 lower-case hexadecimal digits, the tune settings as
+// the tune string that sets them ("O4T120L4MNMF"), the sound switch as 1 (on) or 0, and the
+// drill's own as digits ('-' for none); every number written one way only. Under 200
+// characters for every drill. A state of version 1 (the first seven fields) is still taken,
+// with the settings of a fresh start.
 std::string resume_text(std::string_view drill, const ResumeState& state);
 
 // The state of a drill option's text; nullopt when there is none, or it is none of this drill's

@@ -20,6 +20,8 @@ struct TuneState {
     int length = 4;  // default note length, 1-64 (4 is a quarter)
     Articulation articulation = Articulation::normal;
     bool background = false; // MB: sound calls return at once
+
+    bool operator==(const TuneState&) const = default;
 };
 
 // The tones a string plays, in order, updating the state as it goes. A note gives its

@@ -38,7 +38,7 @@ wait_for_exit 10
 summary=$(head -n 1 "$x_dir/drill.out")
 [ "$summary" = "pellatch: 1 question, 0 right (0 on the first try), 1 missed" ] || x_fail "it printed '$summary'"
 go_on=$(sed -n 2p "$x_dir/drill.out")
-[[ $go_on == "pellatch: to go on with this round: pellatch --resume 'v1;pellatch;1;-;0;;"* ]] ||
+[[ $go_on == "pellatch: to go on with this round: pellatch --resume 'v2;pellatch;1;-;0;;"* ]] ||
     x_fail "it printed '$go_on' after the summary"
 [ "$(head -c 3 "$csv" | od -An -tx1 | tr -d ' ')" = efbbbf ] || x_fail "the results file starts with no byte-order mark"
 csv_lines "$csv"

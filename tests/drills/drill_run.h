@@ -74,6 +74,7 @@ class DrillRun {
     }
     int beeps() const { return int(sounds(SoundKind::beep).size()); }
     const std::vector<TimedTone>& tones() const { return m_backend.tones(); }
+    double now() { return m_backend.now(); } // the drill's clock, from 0 at the run's start
     std::vector<std::string> events() const { return m_backend.events(); }
 
   private:

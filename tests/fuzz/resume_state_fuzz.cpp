@@ -1,6 +1,7 @@
 // Fuzz target for the resume state's text: any bytes are a state of the round or refused with
-// a reason of one line; a state taken gives its text back unchanged, and the place it names in
-// the deck (the problem to go on with and its questions graded already) lies inside the deck.
+// a reason of one line; a state taken gives its text back unchanged (a state of the first
+// version: the same state in the current version's text), and the place it names in the deck
+// (the problem to go on with and its questions graded already) lies inside the deck.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -39,7 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(!why.empty() && why.find('\n') == std::string::npos);
             continue;
         }
-        require(drills::resume_text(rules->drill, *state) == text);
+        std::string written = drills::resume_text(rules->drill, *state);
+        if (text.starts_with("v1;")) {
+            std::string again_why;
+            require(drills::parse_resume_text(written, *rules, again_why) == state);
+        } else {
+            require(written == text);
+        }
         if (state->order.empty()) continue;
         int position = state->deck_position(*rules);
         require(position >= 1 && position <= rules->deck_size);

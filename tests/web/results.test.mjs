@@ -779,7 +779,7 @@ describe("a drill's page in its package", () => {
                 if (runtime === 'strict') {
                     assert.deepEqual(data.exits, ['suspend']);
                     assert.deepEqual(data.refusals, []);
-                    assert.match(data.suspendData, /^v1;pellatch;/);
+                    assert.match(data.suspendData, /^v2;pellatch;/);
                 } else assert.equal(data.exit, 'suspend');
                 assert.deepEqual(setup.host.problems, []);
             } finally {

@@ -183,24 +183,33 @@ struct Played {
     struct Wait {
         std::size_t graded;
         Page page;
+        double time = 0;         // on the drill's clock
+        std::size_t tones = 0;   // the tones queued before it
+        double answered_at = -1; // when it took its first key
     };
+    std::vector<TimedTone> tones;
+
     std::vector<Wait> waits;
     std::string ending;
 };
 
 class WaitShots final : public Recorder {
   public:
-    WaitShots(const Display& display, const ResultsLog& log, std::vector<Played::Wait>& waits)
-        : m_display(display), m_log(log), m_waits(waits)
+    WaitShots(DrillRun& run, const ResultsLog& log, std::vector<Played::Wait>& waits)
+        : m_run(run), m_log(log), m_waits(waits)
     {
     }
     void input_wait_started(WaitKind, const WaitKeys&) override
     {
-        m_waits.push_back({m_log.records().size(), m_display.shown_page()});
+        m_waits.push_back({m_log.records().size(), m_run.page(), m_run.now(), m_run.tones().size()});
+    }
+    void key_taken(char) override
+    {
+        if (!m_waits.empty() && m_waits.back().answered_at < 0) m_waits.back().answered_at = m_run.now();
     }
 
   private:
-    const Display& m_display;
+    DrillRun& m_run;
     const ResultsLog& m_log;
     std::vector<Played::Wait>& m_waits;
 };
@@ -214,12 +223,14 @@ Played play(const DrillRound& drill, const std::string& keys,
     ResultsLog log(
         drill.name, [] { return script_time_text(0); }, *drill.rules, resumed_state(resume, *drill.rules));
     Played played;
-    WaitShots shots(run.display(), log, played.waits);
+    WaitShots shots(run, log, played.waits);
     run.display().add_recorder(log);
     run.display().add_recorder(shots);
     run.run([&](Display& display) { drill.run(display, options); });
     played.records = log.records();
     played.ending = run.ending;
+    played.tones = run.tones();
+
     return played;
 }
 
@@ -269,7 +280,7 @@ TEST(Rounds, AWholeRoundIsCompleteWithItsScoreAndEveryIdOnce)
         EXPECT_FALSE(played.records[std::size_t(size - 2)].round.complete);
         EXPECT_EQ(last.score.right, size - (drill.tries > 1 ? 1 : 2));
         EXPECT_EQ(last.round, 1);
-        EXPECT_EQ(last.resume.rfind("v1;" + drill.name + ";2;-;;", 0), 0u) << last.resume; // a new round next
+        EXPECT_EQ(last.resume.rfind("v2;" + drill.name + ";2;-;;", 0), 0u) << last.resume; // a new round next
 
         std::vector<std::string> ids;
         for (const ResultRecord& record : played.records) {
@@ -354,6 +365,83 @@ TEST(Rounds, AResumedRoundGoesOnAsTheRoundPlayedStraightThrough)
     }
 }
 
+// A round cut after any of its questions and resumed from that question's state: from the
+// next question on, every wait shows the straight run's screen at the straight run's time,
+// and the same tones sound at the same times (each try's keys come seconds apart, so that the
+// sound of the questions before the cut has ended in the straight run too).
+TEST(Rounds, EveryCutOfTheRoundResumesToTheStraightRunsScreensAndSound)
+{
+    for (DrillRound drill : drill_rounds()) {
+        SCOPED_TRACE(drill.name);
+        RoundAnswers answers = drill.answers(drill);
+        const bool has_sound_switch =
+            drill.name == "trelvin" || drill.name == "quastor" || drill.name == "halvane";
+        std::size_t asked = 0;
+        for (std::vector<Answers>& problem : answers)
+            for (Answers& question : problem) {
+                if (drill.name == "vodrick" && (question.right == "1" || question.right == "4"))
+                    question.right = question.right == "1" ? "4" : "1"; // the equation's stand-in
+                // F1 turns the drill's sound off before the second question and on before the fifth.
+                std::string before = "{Wait 5}";
+                if (has_sound_switch && (asked == 1 || asked == 4)) before += "{F1}";
+                question.right = before + question.right;
+                question.wrong = before + question.wrong;
+                ++asked;
+            }
+        drill.next = "{Wait 5}" + drill.next;
+        const int size = drill.rules->round_size();
+        std::vector<Way> ways(std::size_t(size), Way::right);
+        for (std::size_t k = 0; k < ways.size(); ++k)
+            if (k % 3 == 1)
+                ways[k] = Way::missed;
+            else if (k % 4 == 2 && drill.tries > 1)
+                ways[k] = Way::right_on_the_second_try;
+        Played straight = play(drill, drill.start + round_keys(drill, answers, ways));
+        ASSERT_EQ(straight.records.size(), ways.size());
+        for (const ResultRecord& record : straight.records) EXPECT_LT(record.round.resume.size(), 200u);
+
+        std::size_t questions_before = 0; // of the problems before the one the cut is in
+        std::size_t problem = 0;
+        for (std::size_t cut = 1; cut < ways.size(); ++cut) {
+            if (cut >= questions_before + answers[problem].size())
+                questions_before += answers[problem++].size();
+            const bool inside_a_problem = cut > questions_before;
+            SCOPED_TRACE("cut after question " + std::to_string(cut));
+            Played resumed = play(drill, drill.start + round_keys(drill, answers, ways, cut),
+                                  straight.records[cut - 1].round.resume);
+            ASSERT_EQ(resumed.records.size(), straight.records.size() - cut);
+            for (std::size_t k = 0; k < resumed.records.size(); ++k)
+                ASSERT_EQ(resumed.records[k].round.resume, straight.records[cut + k].round.resume);
+            std::size_t first = 0; // the straight run's wait for the question after the cut
+            while (straight.waits[first].graded < cut) ++first;
+            first += inside_a_problem ? 0 : 1; // past the prompt between problems
+            ASSERT_EQ(resumed.waits.size() - 1, straight.waits.size() - first);
+            // Times from the first key of the question after the cut.
+            const Played::Wait& a0 = straight.waits[first];
+            const Played::Wait& b0 = resumed.waits[1];
+            for (std::size_t k = 1; k < resumed.waits.size(); ++k) {
+                const Played::Wait& a = straight.waits[first + k - 1];
+                const Played::Wait& b = resumed.waits[k];
+                ASSERT_TRUE(a.page == b.page) << "the screens differ at wait " << k;
+                if (k == 1) continue;
+                ASSERT_NEAR(a.time - a0.answered_at, b.time - b0.answered_at, 1e-9)
+                    << "wait " << k << " comes at another time";
+            }
+            ASSERT_EQ(resumed.tones.size() - b0.tones, straight.tones.size() - a0.tones);
+            for (std::size_t k = 0; k < resumed.tones.size() - b0.tones; ++k) {
+                const TimedTone& a = straight.tones[a0.tones + k];
+                const TimedTone& b = resumed.tones[b0.tones + k];
+                ASSERT_TRUE(a.tone.hz == b.tone.hz && a.tone.seconds == b.tone.seconds &&
+                            a.tone.kind == b.tone.kind)
+                    << "tone " << k << ": " << b.tone.hz << " Hz for " << b.tone.seconds << " s, not "
+                    << a.tone.hz << " Hz for " << a.tone.seconds << " s";
+                ASSERT_NEAR(a.start - a0.answered_at, b.start - b0.answered_at, 1e-9)
+                    << "tone " << k << " starts at another time";
+            }
+        }
+    }
+}
+
 TEST(Rounds, ResumeStatesThatAreNoneOfTheRoundAreRefusedWithOneLine)
 {
     const std::string order = "3.7.1.10.2.4.5.6.8.9";
@@ -382,6 +470,18 @@ TEST(Rounds, ResumeStatesThatAreNoneOfTheRoundAreRefusedWithOneLine)
         {"v1;trelvin;1;" + order + ";1;;0000000000000000;", "version"},
         {"v1;halvane;1;1.2;1;;0000000000000000", "order"},
         {std::string(5000, 'v'), "long"},
+        {"v2;trelvin;1;-;;;0000000000000000", "version"}, // the fields of version 1 alone
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O4T120L4MNMF;1;-;", "version"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O7T120L4MNMF;1;-", "tune"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O4T31L4MNMF;1;-", "tune"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O4T120L04MNMF;1;-", "tune"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O4T120L4MXMF;1;-", "tune"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O4T120L4MN;1;-", "tune"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;o4t120l4mnmf;1;-", "tune"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O4T120L4MNMF;2;-", "sound switch"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O4T120L4MNMF;1;", "own"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O4T120L4MNMF;1;1x", "own"},
+        {"v2;trelvin;1;" + order + ";1;;0000000000000000;O4T120L4MNMF;1;" + std::string(17, '1'), "own"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state.substr(0, 80));
@@ -394,13 +494,48 @@ TEST(Rounds, ResumeStatesThatAreNoneOfTheRoundAreRefusedWithOneLine)
     }
     // What a state holds comes back from its text.
     std::string why;
-    ResumeState state{
-        2, {3, 7, 1, 10, 2, 4, 5, 6, 8, 9}, {true, false}, std::vector<bool>(30, true), 0xfedcba9876543210};
-    std::optional<ResumeState> parsed = parse_resume_text(resume_text("trelvin", state), trelvin_round, why);
+    ResumeState state{2,
+                      {3, 7, 1, 10, 2, 4, 5, 6, 8, 9},
+                      {true, false},
+                      std::vector<bool>(30, true),
+                      0xfedcba9876543210,
+                      {0, 255, 64, Articulation::staccato, true},
+                      false,
+                      "14"};
+    const std::string text = resume_text("trelvin", state);
+    EXPECT_EQ(text, "v2;trelvin;2;" + order + ";10;" + thirty + ";fedcba9876543210;O0T255L64MSMB;0;14");
+    std::optional<ResumeState> parsed = parse_resume_text(text, trelvin_round, why);
     ASSERT_TRUE(parsed.has_value()) << why;
     EXPECT_EQ(*parsed, state);
     EXPECT_EQ(parsed->deck_position(trelvin_round), 1);
     EXPECT_EQ(parsed->settled_questions(trelvin_round), 2);
+    // A state of the first version holds the rest, and goes on with the settings of a fresh start.
+    parsed = parse_resume_text("v1;trelvin;2;" + order + ";10;" + thirty + ";fedcba9876543210", trelvin_round,
+                               why);
+    ASSERT_TRUE(parsed.has_value()) << why;
+    state.tune = TuneState{};
+    state.sound_on = true;
+    state.own.clear();
+    EXPECT_EQ(*parsed, state);
+}
+
+// A state written before the state carried the tune settings still goes on with the round
+// where it was left: the same questions with the same records.
+TEST(Rounds, AStateOfTheFirstVersionStillResumes)
+{
+    const DrillRound& drill = drill_rounds()[1];
+    const RoundAnswers answers = drill.answers(drill);
+    std::vector<Way> ways(std::size_t(drill.rules->round_size()), Way::right);
+    Played straight = play(drill, drill.start + round_keys(drill, answers, ways));
+    const std::string state = straight.records[2].round.resume;
+    ASSERT_EQ(state.rfind("v2;", 0), 0u) << state;
+    std::string first_version = "v1" + state.substr(2, state.find(";O") - 2);
+    Played resumed = play(drill, drill.start + round_keys(drill, answers, ways, 3), first_version);
+    ASSERT_EQ(resumed.records.size(), straight.records.size() - 3) << first_version;
+    for (std::size_t k = 0; k < resumed.records.size(); ++k) {
+        EXPECT_EQ(resumed.records[k].round.id, straight.records[3 + k].round.id);
+        EXPECT_EQ(resumed.records[k].result.right, straight.records[3 + k].result.right);
+    }
 }
 
 TEST(Rounds, ADrillGivenAMalformedStateStartsAfresh)
