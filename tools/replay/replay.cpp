@@ -167,9 +167,9 @@ std::string read_key_file(const std::string& path)
     return content;
 }
 
-std::string write_lines(const std::string& path, const std::vector<std::string>& lines)
+std::string write_lines(OutputFile& file, const std::vector<std::string>& lines)
 {
-    OutputFile file(path);
+    file.start();
     for (const std::string& line : lines) {
         file.write(line);
         file.write("\n");
@@ -177,8 +177,6 @@ std::string write_lines(const std::string& path, const std::vector<std::string>&
     return file.close();
 }
 
-// Every output file is opened before the run, so a long run cannot end in vain, and written
-// through OutputFile, so a failed write is reported however late it comes.
 void check_opened(const std::string& path, const std::string& error)
 {
     if (!error.empty()) throw UsageError("cannot write " + path + ": " + error);
@@ -249,6 +247,78 @@ std::string shot_name(std::uint64_t number)
     return name;
 }
 
+// The run's outputs. Every one is made or opened before the run, and before any is written,
+// so that a long run cannot end in vain and a path that passed the checks but cannot be made
+// after all (a folder under /proc, a full disk) refuses the run with every file as it was.
+// Each is written through OutputFile, so a failed write is reported however late it comes.
+struct Outputs {
+    std::optional<OutputFile> png; // written at the end
+    std::optional<OutputFile> text;
+    std::optional<OutputFile> events; // written as the run goes
+    std::optional<WavFile> wav;
+    std::optional<ResultsFile> results;
+    std::vector<std::filesystem::path> made_folders; // for the shots, outermost first
+
+    // Opens them all, or leaves every file as it was (what was made for them removed again)
+    // and throws UsageError, or ResultsFileError for the results file.
+    void open(const Options& options)
+    {
+        try {
+            open_kept(options);
+        } catch (...) {
+            discard();
+            throw;
+        }
+        if (events) events->start();
+        if (wav) wav->start();
+    }
+
+  private:
+    void open_kept(const Options& options)
+    {
+        const std::pair<std::optional<OutputFile>*, const std::optional<std::string>*> files[] = {
+            {&png, &options.png}, {&text, &options.text}, {&events, &options.events}};
+        for (auto [file, path] : files) {
+            if (!*path) continue;
+            file->emplace(**path, Opening::kept);
+            check_opened(**path, (*file)->error());
+        }
+        if (options.wav) {
+            wav.emplace(*options.wav, Opening::kept);
+            check_opened(*options.wav, wav->error());
+        }
+        if (options.shots) make_folders(*options.shots);
+        if (options.drill_options.results_file) results.emplace(*options.drill_options.results_file);
+    }
+
+    void make_folders(const std::filesystem::path& folder)
+    {
+        std::vector<std::filesystem::path> missing;
+        std::error_code error;
+        for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, error);
+             at = at.parent_path()) {
+            missing.insert(missing.begin(), at);
+            if (at.parent_path() == at) break;
+        }
+        for (const std::filesystem::path& at : missing) {
+            bool made = std::filesystem::create_directory(at, error);
+            if (error) throw UsageError("cannot make the folder " + folder.string() + ": " + error.message());
+            if (made) made_folders.push_back(at);
+        }
+    }
+
+    void discard()
+    {
+        for (auto* file : {&png, &text, &events})
+            if (*file) (*file)->discard();
+        if (wav) wav->discard();
+        std::error_code error;
+        for (auto at = made_folders.rbegin(); at != made_folders.rend(); ++at)
+            std::filesystem::remove(*at, error);
+        made_folders.clear();
+    }
+};
+
 int replay(const Options& options)
 {
     const DrillEntry* drill = find_drill(options.drill);
@@ -272,25 +342,19 @@ int replay(const Options& options)
     if (options.keys_file) headless.keys = KeyScript(read_key_file(*options.keys_file));
     check_outputs(options);
 
-    // Every check has passed: only now is anything made or emptied.
+    // Every check has passed: only now is anything made, and once all is, emptied.
+    Outputs outputs;
+    outputs.open(options);
+    std::optional<OutputFile>& events = outputs.events;
+    std::optional<WavFile>& wav = outputs.wav;
+    std::optional<ResultsFile>& results_file = outputs.results;
     HeadlessBackend backend(std::move(headless));
-    std::optional<OutputFile> events;
-    if (options.events) {
-        events.emplace(*options.events);
-        check_opened(*options.events, events->error());
+    if (events)
         backend.on_event([&](const std::string& line) {
             events->write(line);
             events->write("\n");
         });
-    }
-    std::optional<WavFile> wav;
-    if (options.wav) {
-        wav.emplace(*options.wav);
-        check_opened(*options.wav, wav->error());
-        backend.on_tone([&](const TimedTone& tone) { wav->add(tone); });
-    }
-    std::optional<ResultsFile> results_file; // its first write may yet fail: ResultsFileError
-    if (options.drill_options.results_file) results_file.emplace(*options.drill_options.results_file);
+    if (wav) backend.on_tone([&](const TimedTone& tone) { wav->add(tone); });
     ResultsLog results(
         options.drill, [&backend, start = options.clock] { return script_time_text(start + backend.now()); },
         drill->round, resumed);
@@ -314,9 +378,6 @@ int replay(const Options& options)
         if (!error.empty()) failures.push_back(path + ": " + error);
     };
     if (options.shots) {
-        std::error_code error;
-        std::filesystem::create_directories(*options.shots, error);
-        if (error) throw UsageError("cannot make the folder " + *options.shots + ": " + error.message());
         backend.on_input_wait([&, shot = std::uint64_t(0)](const Frame& frame) mutable {
             std::string path = (std::filesystem::path(*options.shots) / shot_name(++shot)).string();
             check(path, write_png(path, frame));
@@ -337,8 +398,8 @@ int replay(const Options& options)
         results.end_session(ending == "ended" ? SessionEnding::own_way_out : SessionEnding::stopped));
     backend.end_events();
 
-    if (options.png) check(*options.png, write_png(*options.png, display.shown_frame()));
-    if (options.text) check(*options.text, write_lines(*options.text, screen_text(display.shown_page())));
+    if (outputs.png) check(*options.png, write_png(*outputs.png, display.shown_frame()));
+    if (outputs.text) check(*options.text, write_lines(*outputs.text, screen_text(display.shown_page())));
     if (events) check(*options.events, events->close());
     if (wav) check(*options.wav, wav->close());
     for (const std::string& failure : failures) std::cerr << "drill-replay: cannot write " << failure << '\n';

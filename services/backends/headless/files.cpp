@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace drills {
@@ -34,11 +37,43 @@ std::string system_error()
 
 } // namespace
 
-OutputFile::OutputFile(std::string path) : m_path(std::move(path))
+OutputFile::OutputFile(std::string path, Opening opening) : m_path(std::move(path))
 {
-    // stdio, because a stream opens a directory without complaint and then writes nothing.
-    m_file = std::fopen(m_path.c_str(), "wb");
-    if (!m_file) m_error = system_error();
+    // Made with O_EXCL, so that a file made here is told from one that was there, which
+    // discard() leaves. Not O_TRUNC: start() empties it.
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 3; ++attempt) {
+        fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_made = fd >= 0;
+        if (fd < 0 && errno == EEXIST) fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0 && errno != ENOENT) break; // ENOENT: removed in between, so made again
+    }
+    // stdio from here on, for its buffer.
+    if (fd >= 0 && !(m_file = ::fdopen(fd, "wb"))) ::close(fd);
+    if (!m_file) {
+        m_error = system_error();
+        if (m_made) ::unlink(m_path.c_str());
+        m_made = false;
+        return;
+    }
+    if (opening == Opening::emptied) start();
+}
+
+void OutputFile::start()
+{
+    // A pipe or a device (a terminal, /dev/null) has nothing to empty.
+    struct stat status {};
+    if (m_file && ::fstat(::fileno(m_file), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::ftruncate(::fileno(m_file), 0) != 0)
+        fail(system_error());
+}
+
+void OutputFile::discard()
+{
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+    if (m_made) ::unlink(m_path.c_str());
+    m_made = false;
 }
 
 OutputFile::~OutputFile()
@@ -79,6 +114,12 @@ std::string OutputFile::close()
 
 std::string write_png(const std::string& path, const Frame& frame)
 {
+    OutputFile file(path);
+    return write_png(file, frame);
+}
+
+std::string write_png(OutputFile& file, const Frame& frame)
+{
     std::vector<std::uint8_t> rgb(screen_width * screen_height * 3);
     page_to_rgb(frame, rgb.data());
     std::vector<std::uint8_t> raw;
@@ -90,8 +131,10 @@ std::string write_png(const std::string& path, const Frame& frame)
     uLongf packed_size = compressBound(uLong(raw.size()));
     std::string packed(packed_size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(), uLong(raw.size()), 6) !=
-        Z_OK)
+        Z_OK) {
+        file.discard();
         return "cannot compress the picture";
+    }
     packed.resize(packed_size);
 
     std::string header;
@@ -105,7 +148,7 @@ std::string write_png(const std::string& path, const Frame& frame)
     put_chunk(png, "IHDR", header);
     put_chunk(png, "IDAT", packed);
     put_chunk(png, "IEND", "");
-    OutputFile file(path);
+    file.start();
     file.write(png);
     return file.close();
 }
@@ -136,9 +179,20 @@ std::string wav_header(std::uint32_t data_bytes)
 
 } // namespace
 
-WavFile::WavFile(std::string path) : m_file(std::move(path))
+WavFile::WavFile(std::string path, Opening opening) : m_file(std::move(path), Opening::kept)
 {
+    if (opening == Opening::emptied) start();
+}
+
+void WavFile::start()
+{
+    m_file.start();
     m_file.write(wav_header(std::uint32_t(wav_most_samples * 2)));
+}
+
+void WavFile::discard()
+{
+    m_file.discard();
 }
 
 void WavFile::add(const TimedTone& timed)

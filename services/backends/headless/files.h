@@ -12,14 +12,22 @@
 
 namespace drills {
 
+// How an output file is opened: emptied at once, or kept as it is until start() (so that a
+// program opens every output before it changes any, and a refused run changes none).
+enum class Opening { emptied, kept };
+
 // A file written in pieces with every write and the close checked, so that a full disk or a
 // lost device is an error, never a short file taken for a whole one.
 class OutputFile {
   public:
-    explicit OutputFile(std::string path); // opens and empties it; see error()
+    // Opens the file, making it if it is not there; see error().
+    explicit OutputFile(std::string path, Opening opening = Opening::emptied);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
+
+    void start();   // empties a file opened kept, for writing
+    void discard(); // closes it unwritten, and removes it again where opening made it
 
     void write(std::string_view bytes);
     bool seekable();                                    // false for a pipe or a terminal
@@ -33,10 +41,13 @@ class OutputFile {
   private:
     std::string m_path;
     std::FILE* m_file = nullptr;
+    bool m_made = false; // opening made the file
     std::string m_error;
 };
 
-// 640 x 350 RGB through the palette in force. Empty when written, else why not.
+// 640 x 350 RGB through the palette in force, written (the file emptied first) and closed.
+// Empty when written, else why not.
+std::string write_png(OutputFile& file, const Frame& frame);
 std::string write_png(const std::string& path, const Frame& frame);
 
 // Mono 16-bit PCM at 44100 Hz, each tone written as it comes and the sizes in the header
@@ -44,7 +55,9 @@ std::string write_png(const std::string& path, const Frame& frame);
 // sizes, which players read as "to the end of the stream".
 class WavFile {
   public:
-    explicit WavFile(std::string path);
+    explicit WavFile(std::string path, Opening opening = Opening::emptied);
+    void start();   // empties a file opened kept, and writes the header
+    void discard(); // see OutputFile
     // Tones in the order queued: silence up to the first and in any gap, each at its start
     // rounded to samples; one that starts before the one before it has ended follows it.
     void add(const TimedTone& timed);

@@ -155,6 +155,14 @@ TEST_F(ReplayTool, ARefusedCommandLeavesEveryFileAsItWas)
          "--events and --results name the same file"},
         {"pellatch --keys-file keep.txt --wav keep.txt", "--keys-file and --wav name the same file"},
         {"pellatch --keys 3 --wav new.wav --events new.wav", "--events and --wav name the same file"},
+        // Paths that pass the checks (as root, /proc takes any) but cannot be made: every
+        // output is made before any is written, and what was made for the run goes again.
+        {"pellatch --keys 1 --shots /proc/nope" + outputs, "cannot make the folder /proc/nope"},
+        {"pellatch --keys 1 --results /proc/nope.csv" + outputs, "cannot write results to /proc/nope.csv"},
+        {"pellatch --keys 1 --png /proc/nope.png --text keep.txt --events keep.jsonl --wav keep.wav",
+         "cannot write /proc/nope.png"},
+        {"pellatch --keys 1 --wav new.wav --events new.jsonl --shots new/shots --results /proc/nope.csv",
+         "cannot write results to /proc/nope.csv"},
     };
     fs::create_directory(folder / "folder");
     const char* kept[] = {"keep.png", "keep.txt", "keep.jsonl", "keep.wav"};
@@ -165,7 +173,8 @@ TEST_F(ReplayTool, ARefusedCommandLeavesEveryFileAsItWas)
         EXPECT_NE(result.output.find(test.says), std::string::npos) << test.arguments << "\n"
                                                                     << result.output;
         for (const char* name : kept) EXPECT_EQ(read_file(path(name)), "3") << test.arguments << ": " << name;
-        EXPECT_FALSE(fs::exists(folder / "new.wav")) << test.arguments;
+        for (const char* made : {"new.wav", "new.jsonl", "new"})
+            EXPECT_FALSE(fs::exists(folder / made)) << test.arguments << ": " << made;
     }
 }
 

@@ -282,10 +282,10 @@ TEST_F(ResultsFiles, AFullDiskIsSaidAtOnceAndLeavesWholeRows)
 {
     std::string many = "1";
     for (int i = 0; i < 100; ++i) many += "1{Enter}1";
-    auto limited = [&](int blocks, const fs::path& csv) {
+    auto limited = [&](int blocks, const fs::path& csv, const std::string& more = "") {
         return run_command("sh -c \"trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; exec " +
                            std::string(DRILL_REPLAY) + " pellatch --keys '" + many + "' --results " +
-                           csv.string() + "\"");
+                           csv.string() + more + "\"");
     };
     struct Case {
         const char* what;
@@ -295,11 +295,16 @@ TEST_F(ResultsFiles, AFullDiskIsSaidAtOnceAndLeavesWholeRows)
         fs::path csv = folder / "start.csv";
         fs::remove(csv);
         if (c.exists_before) std::ofstream(csv).close();
-        Command full = limited(0, csv);
+        // The run's other outputs were there before: the refused run leaves them as they were.
+        for (const char* name : {"keep.jsonl", "keep.wav"}) std::ofstream(folder / name) << "3";
+        Command full = limited(0, csv,
+                               " --events " + (folder / "keep.jsonl").string() + " --wav " +
+                                   (folder / "keep.wav").string());
         EXPECT_EQ(full.status, 2) << c.what << ": " << full.output;
         EXPECT_EQ(full.output, "drill-replay: cannot write results to " + csv.string() + ": File too large\n")
             << c.what;
         EXPECT_EQ(fs::exists(csv), c.exists_before) << c.what;
+        for (const char* name : {"keep.jsonl", "keep.wav"}) EXPECT_EQ(read_file(folder / name), "3") << name;
         if (c.exists_before) {
             EXPECT_EQ(fs::file_size(csv), 0u);
         }
