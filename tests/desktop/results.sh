@@ -5,7 +5,7 @@
 # second header, a drill killed outright keeps every question graded before, one whose window
 # another client destroys ends as a closed window does, and a full disk mid-session shows at
 # once on the terminal and in the window's title, the summary counting saved and lost rows.
-# The destroyed window is tried again in a bare X session.
+# The destroyed window is tried again in a bare X session, and then a lost X connection.
 #   results.sh PATH/TO/pellatch
 set -euo pipefail
 program=${1:?usage: results.sh PATH/TO/pellatch}
@@ -131,4 +131,26 @@ wait_for_exit 10
 [ "$(head -n 1 "$x_dir/drill.out")" = "pellatch: 1 question, 0 right (0 on the first try), 1 missed" ] ||
     x_fail "without a window manager, after a destroyed window it printed '$(cat "$x_dir/drill.out")'"
 echo "ok: a destroyed window without a window manager ends the drill the same way"
+
+# A lost connection to the X server, the drill killed off it (xkill's way) and the server
+# ending: as a closed window, status 0, the summary and the command that goes on.
+for loss in "killed off the X server" "the X server ending"; do
+    start_drill "$program" --results "$x_dir/lost.csv"
+    window=$(drill_window pellatch)
+    sleep 1
+    timeout 5 xdotool type --delay 50 11
+    timeout 5 xdotool key Return
+    sleep 0.5
+    if [ "$loss" = "killed off the X server" ]; then
+        timeout 5 xdotool windowkill "$window"
+    else
+        kill "${x_pids[0]}" # Xvfb, under timeout, which passes the signal on
+    fi
+    wait_for_exit 10
+    [ "$drill_status" = 0 ] || x_fail "$loss ended the drill with status $drill_status: $(cat "$x_dir/drill.err")"
+    [ "$(head -n 1 "$x_dir/drill.out")" = "pellatch: 1 question, 0 right (0 on the first try), 1 missed" ] &&
+        [[ "$(sed -n 2p "$x_dir/drill.out")" == "pellatch: to go on with this round: pellatch --resume 'v2;pellatch;"* ]] ||
+        x_fail "$loss, it printed '$(cat "$x_dir/drill.out")'"
+done
+echo "ok: a lost X connection ends the drill as a closed window does"
 echo "desktop results test: all passed"

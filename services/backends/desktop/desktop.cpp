@@ -2,8 +2,10 @@
 #include "services/backends/desktop/desktop.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +16,43 @@
 #include "services/results/results_file.h"
 
 namespace drills {
+
+namespace {
+
+// How the session went, on stdout: the summary and the command that goes on with the round.
+// Status 1 when a row of the results file was lost, else the status given.
+int print_ending(const std::string& name, const ResultsLog& results, const ResultsFile* results_file,
+                 int status)
+{
+    std::string saved = results_file ? results_file->saved_text() : "";
+    if (!results.records().empty()) {
+        std::printf("%s: %s%s\n", name.c_str(), results.summary().c_str(),
+                    saved.empty() ? "" : ("; " + saved).c_str());
+        // The state holds no quote, so it goes in single quotes as a shell takes it.
+        std::printf("%s: to go on with this round: %s --resume '%s'\n", name.c_str(), name.c_str(),
+                    results.resume().c_str());
+    }
+    return saved.empty() ? status : 1;
+}
+
+// The session's end as a closed window gives it, for a display lost on the way (its server
+// ended, the program killed off it), where nothing can return into the drill: set while a
+// window is open.
+std::function<int()> end_of_a_lost_display;
+
+[[noreturn]] void end_on_lost_display()
+{
+    int status = end_of_a_lost_display ? end_of_a_lost_display() : 1;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status); // the window and the sound are the process's to take with it
+}
+
+struct LostDisplayEnd {
+    ~LostDisplayEnd() { end_of_a_lost_display = nullptr; }
+};
+
+} // namespace
 
 int run_on_desktop(std::string_view drill_name, int argc, char** argv,
                    void (*drill)(Display& display, const DrillOptions& options), const RoundRules& round)
@@ -70,6 +109,12 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
         });
         Display display(backend);
         display.add_recorder(results);
+        LostDisplayEnd lost_display_end;
+        end_of_a_lost_display = [&] {
+            display.report_session_end(results.end_session(SessionEnding::stopped));
+            return print_ending(name, results, results_file.get(), 0);
+        };
+        backend.on_display_lost(end_on_lost_display);
         SessionEnding ending = SessionEnding::own_way_out;
         try {
             drill(display, options);
@@ -87,16 +132,7 @@ int run_on_desktop(std::string_view drill_name, int argc, char** argv,
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
         status = 1;
     }
-    std::string saved = results_file ? results_file->saved_text() : "";
-    if (!results.records().empty()) {
-        std::printf("%s: %s%s\n", name.c_str(), results.summary().c_str(),
-                    saved.empty() ? "" : ("; " + saved).c_str());
-        // The state holds no quote, so it goes in single quotes as a shell takes it.
-        std::printf("%s: to go on with this round: %s --resume '%s'\n", name.c_str(), name.c_str(),
-                    results.resume().c_str());
-    }
-    if (!saved.empty()) status = 1;
-    return status;
+    return print_ending(name, results, results_file.get(), status);
 }
 
 } // namespace drills

@@ -196,6 +196,11 @@ DesktopBackend::SdlSession::~SdlSession()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void DesktopBackend::on_display_lost(void (*lost)())
+{
+    on_x_connection_lost(m_window, lost);
+}
+
 DesktopBackend::~DesktopBackend()
 {
     SDL_FreeSurface(m_staging);

@@ -43,6 +43,9 @@ class DesktopBackend final : public Backend {
     bool host_caps_lock() override { return m_initial_caps_lock; }
     void set_caret(std::optional<Caret> caret) override;
     void set_title(const std::string& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
+    // A lost connection to the display (its server ended, the program killed off it) calls
+    // lost, which must end the process: nothing of the window can be used again.
+    void on_display_lost(void (*lost)());
 
   private:
     void handle(const SDL_Event& event); // queues key events; throws StopRun

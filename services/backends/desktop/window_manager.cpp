@@ -6,6 +6,7 @@
 #include <X11/Xproto.h>
 #endif
 
+#include <cstdlib>
 #include <vector>
 
 namespace drills {
@@ -53,6 +54,14 @@ Window named_window(::Display* display, Window window, Atom property)
     return named;
 }
 
+void (*x_connection_lost)() = nullptr;
+
+int end_on_lost_connection(::Display*)
+{
+    if (x_connection_lost) x_connection_lost();
+    std::_Exit(1); // only where lost came back, which it must not
+}
+
 } // namespace
 
 bool has_window_manager(SDL_Window* window)
@@ -98,6 +107,15 @@ bool window_gone(const SDL_Event* event)
             watched_window_gone = true;
     }
     return watched_window_gone;
+}
+
+void on_x_connection_lost(SDL_Window* window, void (*lost)())
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    x_connection_lost = lost;
+    XSetIOErrorHandler(end_on_lost_connection);
 }
 
 bool ask_window_manager_full_screen(SDL_Window* window, bool on)
@@ -166,6 +184,8 @@ bool window_gone(const SDL_Event*)
 {
     return false;
 }
+
+void on_x_connection_lost(SDL_Window*, void (*)()) {}
 
 #endif
 

@@ -34,4 +34,10 @@ void watch_for_window_gone(SDL_Window* window);
 // error about it showed. Always false where the window is not an X11 one.
 bool window_gone(const SDL_Event* event);
 
+// From now on a lost connection to the X server (the server ended, the client killed, as
+// xkill does) calls lost, which ends the process, in place of Xlib's message and exit status 1.
+// Xlib allows no way back into the program from there: the connection is gone, and Xlib ends
+// the process itself when lost returns. Nothing where the window is not an X11 one.
+void on_x_connection_lost(SDL_Window* window, void (*lost)());
+
 } // namespace drills
