@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "services/results/output_path.h"
+#include "services/text/quoted.h"
 
 namespace drills {
 
@@ -31,11 +32,14 @@ ResultsFile::ResultsFile(std::string path) : m_path(std::move(path))
         if (m_fd < 0 && errno == EEXIST) m_fd = open_file(0);
         if (m_fd < 0 && errno != ENOENT) break; // ENOENT: removed in between, so made again
     }
-    if (m_fd < 0) throw ResultsFileError("cannot write results to " + m_path + ": " + std::strerror(errno));
+    if (m_fd < 0) {
+        const char* why = std::strerror(errno); // before anything else can change errno
+        throw ResultsFileError("cannot write results to " + quoted_path(m_path) + ": " + why);
+    }
     struct stat status {};
     if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(m_fd);
-        throw ResultsFileError("cannot write results to " + m_path + ": not a regular file");
+        throw ResultsFileError("cannot write results to " + quoted_path(m_path) + ": not a regular file");
     }
     if (!write_locked("")) {
         std::string why = m_error;
@@ -49,7 +53,7 @@ void ResultsFile::check(const std::string& path)
     struct stat status {};
     std::string why = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) ? "not a regular file"
                                                                                      : output_problem(path);
-    if (!why.empty()) throw ResultsFileError("cannot write results to " + path + ": " + why);
+    if (!why.empty()) throw ResultsFileError("cannot write results to " + quoted_path(path) + ": " + why);
 }
 
 ResultsFile::~ResultsFile()
@@ -67,7 +71,8 @@ bool ResultsFile::append(const ResultRecord& record)
 std::string ResultsFile::saved_text() const
 {
     if (m_lost == 0) return "";
-    return std::to_string(m_saved) + " saved in " + m_path + ", " + std::to_string(m_lost) + " lost";
+    return std::to_string(m_saved) + " saved in " + quoted_path(m_path) + ", " + std::to_string(m_lost) +
+           " lost";
 }
 
 // The lock makes "empty, so the header first" and "no line break at the end, so one first" one
@@ -92,7 +97,8 @@ bool ResultsFile::write_locked(const std::string& row)
         ssize_t count = ::write(m_fd, out.data() + written, out.size() - written);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
-            failure = "cannot write results to " + m_path + ": " + std::strerror(count < 0 ? errno : ENOSPC);
+            const char* why = std::strerror(count < 0 ? errno : ENOSPC);
+            failure = "cannot write results to " + quoted_path(m_path) + ": " + why;
             if (written > 0 && sized) {
                 int cut = ::ftruncate(m_fd, status.st_size); // best effort: the error above is the news
                 (void)cut;

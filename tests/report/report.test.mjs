@@ -187,6 +187,25 @@ describe('the drill-report command', () => {
         assert.match(result.stdout, /from 2 files \(3 left out\)/);
     });
 
+    test("a broken row's values are quoted on one line, at most 40 characters of each, escaped", () => {
+        const hostile = join(folder, 'hostile.csv');
+        const lines = readFileSync(files.ben, 'utf8').split('\r\n');
+        lines.splice(
+            2,
+            0,
+            '2000-01-01T12:00:00+00:00,x,trelvin,1,1,1,"right\n\u001b[2J\u001b]0;owned\u0007",1,1',
+            `2000-01-01T12:00:00+00:00,x,${'z'.repeat(100000)},1,1,1,right,1,1`,
+        );
+        writeFileSync(hostile, lines.join('\r\n'));
+        const result = run('-o', 'hostile.html', 'hostile.csv'); // in the folder, named as given
+        assert.equal(result.status, 0, result.stderr);
+        assert.deepEqual(result.stderr.split('\n'), [
+            'drill-report: hostile.csv: line 3: the outcome "right\\n\\x1B[2J\\x1B]0;owned\\x07" is neither right nor missed',
+            `drill-report: hostile.csv: line 5: no drill is named "${'z'.repeat(37)}..."`,
+            '',
+        ]);
+    });
+
     test('nothing to report, a file that cannot be read, and bad options', () => {
         const none = run(join(folder, 'missing.csv'));
         assert.equal(none.status, 2);

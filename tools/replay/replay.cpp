@@ -25,6 +25,7 @@
 #include "services/results/output_path.h"
 #include "services/results/results_file.h"
 #include "services/results/round.h"
+#include "services/text/quoted.h"
 
 namespace drills {
 namespace {
@@ -94,7 +95,7 @@ double parse_seconds(std::string_view option, std::string_view text, double uppe
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !(value >= 0) || !(value < upper_limit))
         throw UsageError(std::string(option) + " needs seconds S with " + std::string(range) + ", got '" +
-                         std::string(text) + "'");
+                         quoted_value(text) + "'");
     return value;
 }
 
@@ -108,12 +109,12 @@ Options parse_options(const std::vector<std::string_view>& arguments)
         if (argument.empty()) throw UsageError("no drill named '' (known: " + known_drills() + ")");
         if (!argument.starts_with("-")) {
             if (!options.drill.empty())
-                throw UsageError("more than one drill name: '" + std::string(argument) + "'");
+                throw UsageError("more than one drill name: '" + quoted_value(argument) + "'");
             options.drill = argument;
             continue;
         }
         if (std::find(std::begin(own_options), std::end(own_options), argument) == std::end(own_options))
-            throw UsageError("unknown option " + std::string(argument));
+            throw UsageError("unknown option " + quoted_value(argument));
         if (std::find(seen.begin(), seen.end(), argument) != seen.end())
             throw UsageError(std::string(argument) + " given twice");
         seen.push_back(argument);
@@ -152,7 +153,10 @@ std::string read_key_file(const std::string& path)
 {
     // stdio, because a stream opens a directory without complaint and then reads nothing.
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw UsageError("cannot read " + path + ": " + std::strerror(errno));
+    if (!file) {
+        const char* why = std::strerror(errno);
+        throw UsageError("cannot read " + quoted_path(path) + ": " + why);
+    }
     std::string content;
     char buffer[65536];
     while (content.size() <= key_script_limit) {
@@ -163,7 +167,7 @@ std::string read_key_file(const std::string& path)
     }
     int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
-    if (error) throw UsageError("cannot read " + path + ": " + std::strerror(error));
+    if (error) throw UsageError("cannot read " + quoted_path(path) + ": " + std::strerror(error));
     return content;
 }
 
@@ -179,7 +183,7 @@ std::string write_lines(OutputFile& file, const std::vector<std::string>& lines)
 
 void check_opened(const std::string& path, const std::string& error)
 {
-    if (!error.empty()) throw UsageError("cannot write " + path + ": " + error);
+    if (!error.empty()) throw UsageError("cannot write " + quoted_path(path) + ": " + error);
 }
 
 // Every path the run writes, and the key file it reads, checked before any is opened: a
@@ -202,12 +206,13 @@ void check_outputs(const Options& options)
         for (std::size_t k = i + 1; k < std::size(paths); ++k)
             if (paths[i].path && paths[k].path && same_file(*paths[i].path, *paths[k].path))
                 throw UsageError(std::string(paths[i].option) + " and " + std::string(paths[k].option) +
-                                 " name the same file, " + *paths[k].path);
+                                 " name the same file, " + quoted_path(*paths[k].path));
     for (const auto* path : {&options.png, &options.text, &options.events, &options.wav})
         if (*path) check_opened(**path, output_problem(**path));
     if (options.shots) {
         std::string why = folder_problem(*options.shots);
-        if (!why.empty()) throw UsageError("cannot make the folder " + *options.shots + ": " + why);
+        if (!why.empty())
+            throw UsageError("cannot make the folder " + quoted_path(*options.shots) + ": " + why);
     }
     try {
         if (options.drill_options.results_file) ResultsFile::check(*options.drill_options.results_file);
@@ -302,7 +307,9 @@ struct Outputs {
         }
         for (const std::filesystem::path& at : missing) {
             bool made = std::filesystem::create_directory(at, error);
-            if (error) throw UsageError("cannot make the folder " + folder.string() + ": " + error.message());
+            if (error)
+                throw UsageError("cannot make the folder " + quoted_path(folder.string()) + ": " +
+                                 error.message());
             if (made) made_folders.push_back(at);
         }
     }
@@ -323,8 +330,8 @@ int replay(const Options& options)
 {
     const DrillEntry* drill = find_drill(options.drill);
     if (!drill) {
-        std::cerr << "drill-replay: no drill named '" << options.drill << "' (known: " << known_drills()
-                  << ")\n";
+        std::cerr << "drill-replay: no drill named '" << quoted_value(options.drill)
+                  << "' (known: " << known_drills() << ")\n";
         return 2;
     }
 
@@ -375,7 +382,7 @@ int replay(const Options& options)
 
     std::vector<std::string> failures;
     auto check = [&](const std::string& path, const std::string& error) {
-        if (!error.empty()) failures.push_back(path + ": " + error);
+        if (!error.empty()) failures.push_back(quoted_path(path) + ": " + error);
     };
     if (options.shots) {
         backend.on_input_wait([&, shot = std::uint64_t(0)](const Frame& frame) mutable {

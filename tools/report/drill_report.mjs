@@ -5,7 +5,7 @@
 //   node drill_report.mjs DRILLS.json [-o REPORT.html] FILE...
 import { readFileSync, writeFileSync } from 'node:fs';
 import { basename } from 'node:path';
-import { readResults } from './figures.mjs';
+import { quoted, readResults } from './figures.mjs';
 import { reportPage } from './page.mjs';
 
 const usage = 'usage: drill-report [-o REPORT.html] RESULTS.csv...';
@@ -19,10 +19,16 @@ for (let i = 0; i < args.length; i++) {
     } else if (args[i] === '-o' || args[i] === '--output') {
         if (i + 1 >= args.length) fail(`${args[i]} needs a file name`);
         output = args[++i];
-    } else if (args[i].startsWith('-') && args[i] !== '-') fail(`unknown option ${args[i]}`);
+    } else if (args[i].startsWith('-') && args[i] !== '-') fail(`unknown option ${quoted(args[i])}`);
     else inputs.push(args[i]);
 }
 if (!drillsFile || !inputs.length) fail(usage);
+
+// A file's path, escaped as a message quotes a value, and whole up to the longest a system call
+// takes, since a person must find the file by it.
+function quotedPath(path) {
+    return quoted(path, 4096);
+}
 
 function fail(message) {
     console.error(`drill-report: ${message}`);
@@ -38,12 +44,12 @@ for (const input of inputs) {
     try {
         text = readFileSync(input === '-' ? 0 : input, 'utf8');
     } catch (error) {
-        console.error(`drill-report: ${input}: cannot be read (${error.code || error.message})`);
+        console.error(`drill-report: ${quotedPath(input)}: cannot be read (${error.code || error.message})`);
         refused++;
         continue;
     }
     const { rows, problems } = readResults(text, Object.keys(drills));
-    for (const problem of problems) console.error(`drill-report: ${input}: ${problem}`);
+    for (const problem of problems) console.error(`drill-report: ${quotedPath(input)}: ${problem}`);
     if (!rows.length) {
         refused++;
         continue;
@@ -55,10 +61,10 @@ if (!files.length) fail('no results to report');
 try {
     writeFileSync(output, reportPage({ drills, files }));
 } catch (error) {
-    console.error(`drill-report: ${output}: cannot be written (${error.code || error.message})`);
+    console.error(`drill-report: ${quotedPath(output)}: cannot be written (${error.code || error.message})`);
     process.exit(1);
 }
 console.log(
     `drill-report: ${rowCount} rows from ${files.length} ${files.length === 1 ? 'file' : 'files'}` +
-        `${refused ? ` (${refused} left out)` : ''}: ${output}`,
+        `${refused ? ` (${refused} left out)` : ''}: ${quotedPath(output)}`,
 );

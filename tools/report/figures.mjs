@@ -119,15 +119,37 @@ export function readResults(text, drills = null) {
     return { rows, problems };
 }
 
+// A value as a message quotes it, whatever a file holds: on one line (a line break, a tab or a
+// byte outside printable ASCII as an escape such as \n or \xC3, its UTF-8 bytes one by one) and
+// at most `most` characters, the end of a longer one cut to "...".
+export function quoted(value, most = 40) {
+    let text = '';
+    let fits = 0; // how much of text leaves room for the "..."
+    for (const character of String(value)) {
+        let piece = character;
+        if (character === '\n') piece = '\\n';
+        else if (character === '\r') piece = '\\r';
+        else if (character === '\t') piece = '\\t';
+        else if (!/^[ -~]$/.test(character))
+            piece = [...new TextEncoder().encode(character)]
+                .map(byte => `\\x${byte.toString(16).toUpperCase().padStart(2, '0')}`)
+                .join('');
+        if (text.length + piece.length + 3 <= most) fits = text.length + piece.length;
+        text += piece;
+        if (text.length > most) return `${text.slice(0, fits)}...`;
+    }
+    return text;
+}
+
 function rowProblem(row, drills) {
     if (!timePattern.test(row.time) || Number.isNaN(Date.parse(row.time)))
-        return `the time "${row.time}" is not an ISO 8601 time`;
-    if (drills && !drills.includes(row.drill)) return `no drill is named "${row.drill}"`;
+        return `the time "${quoted(row.time)}" is not an ISO 8601 time`;
+    if (drills && !drills.includes(row.drill)) return `no drill is named "${quoted(row.drill)}"`;
     for (const field of ['problem', 'question'])
-        if (!/^\d+$/.test(row[field])) return `the ${field} "${row[field]}" is not a whole number`;
-    if (!/^[1-9]\d*$/.test(row.tries)) return `the tries "${row.tries}" are not a count`;
+        if (!/^\d+$/.test(row[field])) return `the ${field} "${quoted(row[field])}" is not a whole number`;
+    if (!/^[1-9]\d*$/.test(row.tries)) return `the tries "${quoted(row.tries)}" are not a count`;
     if (row.outcome !== 'right' && row.outcome !== 'missed')
-        return `the outcome "${row.outcome}" is neither right nor missed`;
+        return `the outcome "${quoted(row.outcome)}" is neither right nor missed`;
     return '';
 }
 

@@ -15,6 +15,7 @@
 
 #include "drill_list.h"
 #include "services/options/drill_options.h"
+#include "services/text/quoted.h"
 #include "tools/soak/profile.h"
 #include "tools/soak/soak.h"
 
@@ -123,7 +124,7 @@ int main_soak(int argc, char** argv)
     for (std::string_view name : names) {
         bool known = false;
         for (const SoakDrill& drill : soak_drills) known = known || drill.name == name;
-        if (!known) throw std::invalid_argument("no drill named '" + std::string(name) + "'");
+        if (!known) throw std::invalid_argument("no drill named '" + quoted_value(name) + "'");
     }
     std::signal(SIGALRM, report_hang);
 

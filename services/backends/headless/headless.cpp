@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "services/results/results.h"
+#include "services/text/quoted.h"
 
 namespace drills {
 
@@ -50,30 +51,6 @@ std::string key_name(const KeyEvent& event)
     case Kind::caps_lock: return "CapsLock";
     }
     return "";
-}
-
-// A piece of a script as an error message quotes it: on one line (a line break, a tab or a
-// byte outside printable ASCII as an escape such as \n or \xC3) and at most 40 characters,
-// the end of a longer one cut to "...".
-std::string quoted_token(std::string_view token)
-{
-    constexpr std::size_t most = 40;
-    std::string text;
-    std::size_t fits = 0; // how much of text leaves room for the "..."
-    for (char c : token) {
-        auto code = static_cast<unsigned char>(c);
-        char piece[8];
-        if (c == '\n' || c == '\r' || c == '\t')
-            std::snprintf(piece, sizeof piece, "\\%c", c == '\n' ? 'n' : c == '\r' ? 'r' : 't');
-        else if (code < 32 || code > 126)
-            std::snprintf(piece, sizeof piece, "\\x%02X", code);
-        else
-            std::snprintf(piece, sizeof piece, "%c", c);
-        if (text.size() + std::strlen(piece) <= most - 3) fits = text.size() + std::strlen(piece);
-        text += piece;
-        if (text.size() > most) return text.substr(0, fits) + "...";
-    }
-    return text;
 }
 
 std::string at_character(std::size_t index)
@@ -146,7 +123,7 @@ KeyScript::KeyScript(std::string_view script)
         if (c == '\n' || c == '\r') continue; // scripts may be laid out on lines; Enter is {Enter}
         if (c != '{') {
             if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
-                throw std::invalid_argument("key script: " + quoted_token(script.substr(i, 1)) +
+                throw std::invalid_argument("key script: " + quoted_value(script.substr(i, 1)) +
                                             " is not a key on a US keyboard," + at_character(i));
             press({Kind::character, c});
             continue;
@@ -161,7 +138,7 @@ KeyScript::KeyScript(std::string_view script)
             throw std::invalid_argument("key script: '{' without '}'" + at_character(i));
         std::string_view name = script.substr(i + 1, close - i - 1);
         auto token = [&script, start = i, close] {
-            return quoted_token(script.substr(start, close - start + 1)) + at_character(start);
+            return quoted_value(script.substr(start, close - start + 1)) + at_character(start);
         };
         i = close;
         if (name == "Enter")

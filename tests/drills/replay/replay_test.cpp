@@ -93,6 +93,11 @@ TEST_F(ReplayTool, UnknownDrillOrOptionIsAOneLineErrorWithStatusTwo)
     EXPECT_EQ(lines_of(unknown.output).size(), 1u) << unknown.output;
     EXPECT_NE(unknown.output.find("flux-capacitor"), std::string::npos);
     EXPECT_NE(unknown.output.find("pellatch"), std::string::npos);
+    Result escaped = replay("'pel\tlatch'");
+    EXPECT_EQ(lines_of(escaped.output),
+              std::vector<std::string>{"drill-replay: no drill named 'pel\\tlatch' (known: " +
+                                       std::string("trelvin, quastor, bramlin, vodrick, "
+                                                   "halvane, pellatch)")});
 
     // Each mistake: one line that names it and points to --help, and no run.
     struct Case {
@@ -121,11 +126,19 @@ TEST_F(ReplayTool, UnknownDrillOrOptionIsAOneLineErrorWithStatusTwo)
         {"'' pellatch --keys 3", "no drill named ''"}, // an empty name is unknown wherever it stands
         {"pellatch '' --keys 3", "no drill named ''"},
         {"pellatch --keys '12{Ent\ner}'", "unknown key {Ent\\ner} at character 3"},
+        // A value is quoted on one line, at most 40 characters of it, escaped.
+        {"pellatch --clock '1\n2'", "got '1\\n2'"},
+        {"pellatch --clock '" + std::string(100000, '9') + "'", "got '" + std::string(37, '9') + "...'"},
+        {"pellatch --frob'\x1b[31m'", "unknown option --frob\\x1B[31m"},
+        {"pellatch '" + std::string(100, 'p') + "'",
+         "more than one drill name: '" + std::string(37, 'p') + "...'"},
     };
     for (const Case& test : cases) {
         Result result = replay(test.arguments);
-        EXPECT_EQ(result.status, 2) << test.arguments;
-        EXPECT_EQ(lines_of(result.output).size(), 1u) << test.arguments << "\n" << result.output;
+        EXPECT_EQ(result.status, 2) << test.arguments.substr(0, 80);
+        EXPECT_LT(result.output.size(), 300u) << test.arguments.substr(0, 80);
+        EXPECT_EQ(lines_of(result.output).size(), 1u) << test.arguments.substr(0, 80) << "\n"
+                                                      << result.output;
         EXPECT_NE(result.output.find(test.says), std::string::npos) << test.arguments << "\n"
                                                                     << result.output;
         EXPECT_NE(result.output.find("--help"), std::string::npos) << test.arguments;
