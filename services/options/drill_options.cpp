@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "services/text/quoted.h"
+
 namespace drills {
 namespace {
 
@@ -141,25 +143,24 @@ std::string page_values(const OptionRule& rule)
     return "seconds S with 0 <= S < 86400"; // the clock's: a student's name may be any text
 }
 
-// Sets a page's option from its query value; false when the value is none it takes.
+// Sets a page's option from its query value; false when the value is none it takes, which
+// leaves the option as if the page had not been given it (the last value counts, refused or not).
 bool set_page_option(const OptionRule& rule, std::string_view value, PageOptions& options)
 {
     if (rule.name == "--clock") {
-        std::optional<double> seconds = seconds_value(value);
-        if (seconds) options.clock = seconds;
-        return seconds.has_value();
+        options.clock = seconds_value(value);
+        return options.clock.has_value();
     }
     if (rule.name == "--student") {
         options.drill.student = std::string(value);
         return true;
     }
     std::optional<bool> on = flag_value(value);
-    if (!on) return false;
     if (rule.name == "--band-names")
-        options.drill.band_names = *on;
+        options.drill.band_names = on.value_or(false);
     else if (rule.name == "--test")
-        options.test = *on;
-    return true;
+        options.test = on.value_or(false);
+    return on.has_value();
 }
 
 } // namespace
@@ -208,8 +209,8 @@ DrillOptions parse_drill_arguments(std::string_view drill, std::span<const std::
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (take_drill_option(arguments, i, options)) continue;
-        if (argument.starts_with("-")) throw DrillOptionError("unknown option " + std::string(argument));
-        throw DrillOptionError("unexpected argument '" + std::string(argument) + "'");
+        if (argument.starts_with("-")) throw DrillOptionError("unknown option " + quoted_value(argument));
+        throw DrillOptionError("unexpected argument '" + quoted_value(argument) + "'");
     }
     check_drill_options(drill, options);
     return options;
@@ -228,19 +229,19 @@ PageOptions parse_drill_query(std::string_view drill, std::string_view query,
         std::size_t end = query.find('&');
         std::string_view parameter = query.substr(0, end);
         query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+        if (parameter.empty()) continue; // "?&": nothing asked for
         std::size_t equals = parameter.find('=');
         std::string name = query_decoded(parameter.substr(0, equals));
-        if (name.empty()) continue; // "?&" or "?=": nothing asked for
         std::string value =
             equals == std::string_view::npos ? "" : query_decoded(parameter.substr(equals + 1));
         const OptionRule* rule = find_option("--" + name);
         if (!rule || !in_page(*rule))
-            warn(name, "the page takes no option '" + name + "'; ignored");
+            warn(name, "the page takes no option '" + quoted_value(name) + "'; ignored");
         else if (!takes(*rule, drill))
             warn(name, "'" + name + "' is an option of " + std::string(rule->only_drill) + " only; ignored");
         else if (!set_page_option(*rule, value, options))
-            warn(name, "the page's option '" + name + "' takes " + page_values(*rule) + ", not '" + value +
-                           "'; ignored");
+            warn(name, "the page's option '" + name + "' takes " + page_values(*rule) + ", not '" +
+                           quoted_value(value) + "'; ignored");
     }
     return options;
 }

@@ -52,10 +52,12 @@ struct PageOptions {
 
 // The options in a page's URL query ("?band-names", "band-names=0&clock=43200"), names and
 // values percent-decoded, read once from the left; a name given again counts with its last
-// value. A flag takes nothing, 1 or true (on), 0 or false (off). A name the page does not
-// take, an option of another drill and a value an option cannot take are no error (a
+// value, and a last value refused leaves the option as if it were not given. A flag takes
+// nothing, 1 or true (on), 0 or false (off). A name the page does not take (an empty one too,
+// as in "?="), an option of another drill and a value an option cannot take are no error (a
 // learning platform may add parameters of its own): each goes to warnings as one line
-// without the drill's name, once for each distinct name.
+// without the drill's name, once for each distinct name, quoting at most 40 characters of a
+// name or value, escaped.
 PageOptions parse_drill_query(std::string_view drill, std::string_view query,
                               std::vector<std::string>& warnings);
 

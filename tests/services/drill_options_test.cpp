@@ -92,6 +92,10 @@ TEST(DrillOptions, APageTakesItsOptionsFromTheQuery)
              {"quastor", "?clock=43200&test", false, 43200, true},
              {"quastor", "?clock=0.5&test=0", false, 0.5, false},
              {"quastor", "?clock=86399.75", false, 86399.75, false},
+             // A refused last value leaves the option as if it were not given.
+             {"quastor", "?clock=43200&clock=99999", false, {}, false, 1},
+             {"pellatch", "?band-names&band-names=yes", false, {}, false, 1},
+             {"quastor", "?test&test=2", false, {}, false, 1},
          }) {
         std::vector<std::string> warnings;
         drills::PageOptions options = parse_drill_query(c.drill, c.query, warnings);
@@ -116,7 +120,8 @@ TEST(DrillOptions, APageWarnsOnceForEachNameItCannotTake)
         std::vector<std::string> warnings;
     };
     for (const Case& c : std::vector<Case>{
-             {"pellatch", "?=&=x&&", {}},
+             {"pellatch", "?&&", {}},
+             {"pellatch", "?=&=x&&", {"the page takes no option ''; ignored"}},
              {"pellatch",
               "?x&y=1&x=2&x",
               {"the page takes no option 'x'; ignored", "the page takes no option 'y'; ignored"}},
@@ -141,6 +146,29 @@ TEST(DrillOptions, APageWarnsOnceForEachNameItCannotTake)
         std::vector<std::string> warnings;
         EXPECT_FALSE(parse_drill_query("halvane", "?clock=" + std::string(clock), warnings).clock) << clock;
         EXPECT_EQ(warnings.size(), 1u) << clock;
+    }
+}
+
+// Whatever the query holds, each warning is one line quoting at most 40 characters of a name
+// or a value, escaped.
+TEST(DrillOptions, APageQuotesNamesAndValuesOnOneShortLine)
+{
+    const std::string long_text(100000, 'x');
+    struct Case {
+        std::string query;
+        std::string warning;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"?%0Aname%0A", "the page takes no option '\\nname\\n'; ignored"},
+             {"?" + long_text, "the page takes no option '" + std::string(37, 'x') + "...'; ignored"},
+             {"?clock=" + long_text, "the page's option 'clock' takes seconds S with 0 <= S < 86400, not '" +
+                                         std::string(37, 'x') + "...'; ignored"},
+             {"?clock=1%0D%0A2%1B[31m", "the page's option 'clock' takes seconds S with 0 <= S < 86400, not "
+                                        "'1\\r\\n2\\x1B[31m'; ignored"},
+         }) {
+        std::vector<std::string> warnings;
+        parse_drill_query("halvane", c.query, warnings);
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning}) << c.query.substr(0, 60);
     }
 }
 
