@@ -51,13 +51,29 @@ std::string folder_problem(const std::string& path)
     return folder_write_problem(folder);
 }
 
+std::filesystem::path written_path(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path at = std::filesystem::absolute(path, error);
+    // Symbolic links the path ends in, a dangling one too (writing makes its target), are
+    // followed by hand: weakly_canonical leaves a link to nothing as it is. As many as the
+    // kernel follows.
+    for (int links = 0; links < 40; ++links) {
+        std::filesystem::path folder = std::filesystem::weakly_canonical(at.parent_path(), error);
+        at = (error ? at.parent_path() : folder) / at.filename();
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) break;
+        std::filesystem::path target = std::filesystem::read_symlink(at, error);
+        if (error) break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return std::filesystem::weakly_canonical(at, error).lexically_normal();
+}
+
 bool same_file(const std::string& a, const std::string& b)
 {
     std::error_code error;
     if (std::filesystem::equivalent(a, b, error)) return true;
-    auto a_path = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
-    auto b_path = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
-    return a_path == b_path;
+    return written_path(a) == written_path(b);
 }
 
 } // namespace drills

@@ -202,11 +202,22 @@ void check_outputs(const Options& options)
                            {"--events", options.events},
                            {"--wav", options.wav},
                            {"--results", options.drill_options.results_file}};
+    // A file in the shots folder under a shot's name is one that a shot writes too.
+    auto shot_in_shots = [&options](const std::string& path) {
+        std::filesystem::path written = written_path(path);
+        std::string name = written.filename().string();
+        return options.shots && name.size() == 12 && name.ends_with(".png") &&
+               name.find_first_not_of("0123456789") == 8 && same_file(written.parent_path(), *options.shots);
+    };
     for (std::size_t i = 0; i < std::size(paths); ++i)
         for (std::size_t k = i + 1; k < std::size(paths); ++k)
-            if (paths[i].path && paths[k].path && same_file(*paths[i].path, *paths[k].path))
+            if (paths[i].path && paths[k].path &&
+                (same_file(*paths[i].path, *paths[k].path) ||
+                 (paths[i].option == "--shots" && shot_in_shots(*paths[k].path)) ||
+                 (paths[k].option == "--shots" && shot_in_shots(*paths[i].path))))
                 throw UsageError(std::string(paths[i].option) + " and " + std::string(paths[k].option) +
-                                 " name the same file, " + quoted_path(*paths[k].path));
+                                 " name the same file, " +
+                                 quoted_path(*paths[paths[k].option == "--shots" ? i : k].path));
     for (const auto* path : {&options.png, &options.text, &options.events, &options.wav})
         if (*path) check_opened(**path, output_problem(**path));
     if (options.shots) {

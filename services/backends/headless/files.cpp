@@ -1,9 +1,12 @@
 #include "services/backends/headless/files.h"
 
+#include "services/results/output_path.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -40,19 +43,24 @@ std::string system_error()
 OutputFile::OutputFile(std::string path, Opening opening) : m_path(std::move(path))
 {
     // Made with O_EXCL, so that a file made here is told from one that was there, which
-    // discard() leaves. Not O_TRUNC: start() empties it.
+    // discard() leaves. Not O_TRUNC: start() empties it. A symbolic link is opened through, to
+    // the file it names (made where it is missing), as a plain open would.
+    std::error_code link_error;
+    m_made_path = std::filesystem::is_symlink(std::filesystem::symlink_status(m_path, link_error))
+                      ? written_path(m_path).string()
+                      : m_path;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 3; ++attempt) {
-        fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(m_made_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         m_made = fd >= 0;
-        if (fd < 0 && errno == EEXIST) fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0 && errno == EEXIST) fd = ::open(m_made_path.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0 && errno != ENOENT) break; // ENOENT: removed in between, so made again
     }
     // stdio from here on, for its buffer.
     if (fd >= 0 && !(m_file = ::fdopen(fd, "wb"))) ::close(fd);
     if (!m_file) {
         m_error = system_error();
-        if (m_made) ::unlink(m_path.c_str());
+        if (m_made) ::unlink(m_made_path.c_str());
         m_made = false;
         return;
     }
@@ -72,7 +80,7 @@ void OutputFile::discard()
 {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
-    if (m_made) ::unlink(m_path.c_str());
+    if (m_made) ::unlink(m_made_path.c_str());
     m_made = false;
 }
 

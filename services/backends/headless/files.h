@@ -41,7 +41,8 @@ class OutputFile {
   private:
     std::string m_path;
     std::FILE* m_file = nullptr;
-    bool m_made = false; // opening made the file
+    std::string m_made_path; // the file opened: path, or the file a symbolic link there names
+    bool m_made = false;     // opening made it
     std::string m_error;
 };
 

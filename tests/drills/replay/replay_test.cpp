@@ -168,6 +168,14 @@ TEST_F(ReplayTool, ARefusedCommandLeavesEveryFileAsItWas)
          "--events and --results name the same file"},
         {"pellatch --keys-file keep.txt --wav keep.txt", "--keys-file and --wav name the same file"},
         {"pellatch --keys 3 --wav new.wav --events new.wav", "--events and --wav name the same file"},
+        // A link to a file not there yet names the file that writing through it makes.
+        {"pellatch --keys 3 --png link.png --text target.png", "--png and --text name the same file"},
+        {"pellatch --keys 3 --png link.png --text ./folder/../target.png",
+         "--png and --text name the same file"},
+        // A shot's name in the shots folder.
+        {"pellatch --keys 3 --shots shots --png shots/00000001.png", "--png and --shots name the same file"},
+        {"pellatch --keys 3 --events ./shots/../shots/00000002.png --shots shots/",
+         "--shots and --events name the same file"},
         // Paths that pass the checks (as root, /proc takes any) but cannot be made: every
         // output is made before any is written, and what was made for the run goes again.
         {"pellatch --keys 1 --shots /proc/nope" + outputs, "cannot make the folder /proc/nope"},
@@ -178,7 +186,10 @@ TEST_F(ReplayTool, ARefusedCommandLeavesEveryFileAsItWas)
          "cannot write results to /proc/nope.csv"},
     };
     fs::create_directory(folder / "folder");
-    const char* kept[] = {"keep.png", "keep.txt", "keep.jsonl", "keep.wav"};
+    fs::create_directory(folder / "shots");
+    fs::create_symlink("target.png", folder / "link.png");
+    const char* kept[] = {"keep.png", "keep.txt",           "keep.jsonl",
+                          "keep.wav", "shots/00000001.png", "shots/00000002.png"};
     for (const char* name : kept) std::ofstream(path(name)) << "3";
     for (const Case& test : cases) {
         Result result = run_in_folder(std::string(DRILL_REPLAY) + " " + test.arguments);
@@ -186,7 +197,7 @@ TEST_F(ReplayTool, ARefusedCommandLeavesEveryFileAsItWas)
         EXPECT_NE(result.output.find(test.says), std::string::npos) << test.arguments << "\n"
                                                                     << result.output;
         for (const char* name : kept) EXPECT_EQ(read_file(path(name)), "3") << test.arguments << ": " << name;
-        for (const char* made : {"new.wav", "new.jsonl", "new"})
+        for (const char* made : {"new.wav", "new.jsonl", "new", "target.png"})
             EXPECT_FALSE(fs::exists(folder / made)) << test.arguments << ": " << made;
     }
 }
@@ -292,6 +303,21 @@ TEST_F(ReplayTool, WritesWhatTheStudentSawAndHeard)
     // Named with room for the most shots a script can lead to, so that they sort in order.
     EXPECT_EQ(shots,
               (std::vector<std::string>{"00000001.png", "00000002.png", "00000003.png", "00000004.png"}));
+}
+
+// Through a link to a file not there yet, an output is written to the file the link names;
+// a refused run removes that file again, and leaves the link.
+TEST_F(ReplayTool, AnOutputThroughALinkWritesTheFileItNames)
+{
+    fs::create_symlink("end.txt", folder / "link.txt");
+    Result refused =
+        run_in_folder(std::string(DRILL_REPLAY) + " pellatch --keys 1 --text link.txt --shots /proc/nope");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_FALSE(fs::exists(folder / "end.txt"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+    Result written = run_in_folder(std::string(DRILL_REPLAY) + " pellatch --keys 3 --text link.txt");
+    EXPECT_EQ(written.status, 0) << written.output;
+    EXPECT_EQ(lines_of(read_file(folder / "end.txt")).size(), 25u);
 }
 
 TEST_F(ReplayTool, AFailedWriteIsAnErrorWithStatusOne)
