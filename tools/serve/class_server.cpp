@@ -84,6 +84,7 @@ bool ClassServer::run()
 
 void ClassServer::stop()
 {
+    m_store.end_waits(); // the teacher's pages waiting for a change are answered at once
     m_server->stop();
 }
 

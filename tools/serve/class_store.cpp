@@ -270,8 +270,17 @@ std::uint64_t ClassStore::changes() const
 std::uint64_t ClassStore::wait_for_change(std::uint64_t seen, std::chrono::milliseconds most)
 {
     std::unique_lock lock(m_change_mutex);
-    m_changed.wait_for(lock, most, [&] { return m_changes != seen; });
+    m_changed.wait_for(lock, most, [&] { return m_changes != seen || m_waits_ended; });
     return m_changes;
+}
+
+void ClassStore::end_waits()
+{
+    {
+        std::lock_guard lock(m_change_mutex);
+        m_waits_ended = true;
+    }
+    m_changed.notify_all();
 }
 
 } // namespace drills

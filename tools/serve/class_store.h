@@ -55,8 +55,10 @@ class ClassStore {
     // Counts every change (a record added, the class cleared), from a number no earlier
     // opening of the store reached.
     std::uint64_t changes() const;
-    // Waits until changes() differs from seen or the time is up; returns changes().
+    // Waits until changes() differs from seen, the time is up or end_waits() was called;
+    // returns changes().
     std::uint64_t wait_for_change(std::uint64_t seen, std::chrono::milliseconds most);
+    void end_waits(); // for a server that stops: no wait for a change holds it up
 
   private:
     struct Pending {
@@ -80,6 +82,7 @@ class ClassStore {
     mutable std::mutex m_change_mutex;
     std::condition_variable m_changed;
     std::uint64_t m_changes = 0;
+    bool m_waits_ended = false;
 
     std::thread m_writer;
 };
