@@ -71,14 +71,17 @@ const hostPage = `<!doctype html>
   document.getElementById('content').src = query.get('page');
 </script></body></html>`;
 
-// The run-time's scripts as the drill's page runs them, without the drill: the test calls
-// Module.drillResults as web.cpp does.
+// The run-time's scripts and the end line as the drill's page runs them, without the drill: the
+// test calls Module.drillResults as web.cpp does, and shows the end line as the backend does.
+// Of the page's other scripts, the end line has what it calls.
 const contentPage = version => `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>content</title><link rel="icon" href="data:,"></head>
 <body data-drill="${drill}"${version ? ` data-scorm="${version}"` : ''}>
 <div id="end" hidden><span id="end-text"></span> <a id="again" href="">Start again (Enter)</a></div>
 <a id="to-list" href="index.html">Back to the list</a>
-<script>var Module = {};</script><script src="/source/platform.js"></script><script src="/source/results.js"></script>
+<script>var Module = { drillStatus: {}, drillKeys: { stop: () => false }, drillScreen: { layout() {} },
+  drillReader: { ended() {} } };</script>
+<script src="/source/platform.js"></script><script src="/source/results.js"></script><script src="/source/end.js"></script>
 </body></html>`;
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript' };
@@ -177,21 +180,22 @@ function question(i, right, rightSoFar, { size = 3, round = 1, builtInMastery = 
 }
 const header = 'time,student,drill,problem,question,tries,outcome,answer,expected\r\n';
 
-// Calls into the content's Module.drillResults; each step [method, argument].
+// Calls into the content's Module.drillResults; each step [method, argument]. After end, the
+// end line is shown, as after the drill's last screen.
 async function drive(setup, steps) {
     return setup.frame().evaluate(steps => {
         const results = window.Module.drillResults;
         const answers = [];
-        for (const [method, argument] of steps) answers.push(results[method](argument));
+        for (const [method, argument] of steps) {
+            answers.push(results[method](argument));
+            if (method === 'end') window.Module.drillEnd.show('');
+        }
         return answers;
     }, steps);
 }
 const startStep = ['start', { drill, header, roundSize: 3, mastery: 80 }];
 const endStep = resume => ['end', { summary: 'the summary', resume }];
-// What the page's script does at the drill's end: the end line is shown.
-const showEndLine = () => document.getElementById('end').removeAttribute('hidden');
 async function startAgain(setup) {
-    await setup.frame().evaluate(showEndLine);
     await Promise.all([setup.frame().waitForNavigation(), setup.frame().click('#again')]);
     await setup.host.waitForFunction(
         () => document.getElementById('content').contentWindow.Module?.drillResults,
@@ -898,7 +902,6 @@ describe('the results in the browser', () => {
                     ['record', question(2, false, 1)],
                     endStep('x'),
                 ]);
-                await setup.frame().evaluate(showEndLine);
                 assert.equal(await setup.frame().locator('#student-name').count(), typed === null ? 0 : 1);
                 const saved = await endLineSave(setup, typed);
                 const stamp = new RegExp(`^${drill}-${file}-(\\d{8})-(\\d{6})\\.csv$`).exec(saved.name);
@@ -928,7 +931,6 @@ describe('the results in the browser', () => {
         const setup = await hosted({ standard: 'scorm2004', page: plainPage() });
         try {
             await drive(setup, [startStep, ['record', question(1, true, 1)], endStep('x')]);
-            await setup.frame().evaluate(showEndLine);
             let downloads = 0;
             setup.host.on('download', () => downloads++);
             await setup.frame().click('#save-results');
@@ -959,7 +961,6 @@ describe('the results in the browser', () => {
             ]);
             await relaunchPlain(setup, plainPage('?student=Ada'));
             await drive(setup, [startStep, ['record', question(1, false, 0)], endStep('x')]);
-            await setup.frame().evaluate(showEndLine);
             assert.match(
                 await setup.frame().textContent('#unsaved'),
                 /^Not saved yet: this session and 1 earlier \(\d\d:\d\d, 2 questions, left before the end\)\.$/,
@@ -978,7 +979,6 @@ describe('the results in the browser', () => {
             assert.deepEqual(await setup.frame().evaluate(() => window.drillResults.unsaved()), []);
             // Copied: the same.
             await drive(setup, [startStep, ['record', question(1, true, 1)], endStep('x')]);
-            await setup.frame().evaluate(showEndLine);
             await setup.frame().click('#copy-results');
             await setup
                 .frame()

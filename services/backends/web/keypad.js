@@ -1,8 +1,9 @@
 // The on-screen keypad (#keys): at each wait, a button for every key that wait takes, each
 // tap one key press queued like a typed key. Shown on a touch screen (a coarse pointer or the
 // first touch) and on request (the bar's Keypad button); physical keys work either way.
-// page.js makes one with drillKeypad and tells it each wait and each layout; reader.js shows the
-// drill's sound switch on the Tunes key (showTunes).
+// keys.js makes one with drillKeypad and tells it each wait; screen.js lays the page out again
+// as it shows or hides (relayout); reader.js shows the drill's sound switch on the Tunes key
+// (showTunes).
 function drillKeypad({ press, relayout, showTunes }) {
     const pad = document.getElementById('keys');
     const toggle = document.getElementById('show-keys');
@@ -144,6 +145,7 @@ function drillKeypad({ press, relayout, showTunes }) {
         document.body.classList.toggle('keypad', shown);
         relayout();
     }
+    toggle.addEventListener('pointerdown', event => event.preventDefault()); // keeps the focus where it was
     toggle.addEventListener('click', () => show(pad.hidden));
     const coarse = window.matchMedia('(pointer: coarse)');
     if (coarse.matches) show(true);

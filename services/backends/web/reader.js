@@ -3,9 +3,9 @@
 // (#screen-text), the entry line as typed so far (#entry-text), and what changed, said as it
 // changes (#announce: the new rows, each character typed, a new problem's picture, the face's
 // meaning and the drill's end in its polite region; a wrong try and a refusal in its assertive
-// one). It
-// also shows the drill's own sound switch (F1) on the keypad's Tunes key. The C++ side calls
-// Module.drillReader; page.js hands it the end of the drill.
+// one). It also shows the drill's own sound switch (F1) on the keypad's Tunes key. The C++
+// side (web.cpp) calls Module.drillReader; keys.js hands showTunes to the keypad, end.js says
+// the end (ended).
 Module.drillReader = (() => {
     const pictureText = document.getElementById('picture-text');
     const screenRows = document.getElementById('screen-text');

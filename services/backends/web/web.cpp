@@ -57,7 +57,7 @@ EM_JS(void, web_reader_tunes, (int on), {
     if (Module.drillReader) Module.drillReader.tunes(Boolean(on));
 });
 EM_JS(void, web_warn, (const char* lines), { console.warn(UTF8ToString(lines)); });
-EM_JS(void, web_log_tones, (), { Module.drillPage.logTones(); });
+EM_JS(void, web_log_tones, (), { Module.drillSound.logTones(); });
 
 namespace drills {
 

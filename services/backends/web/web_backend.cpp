@@ -7,27 +7,29 @@
 #include <algorithm>
 #include <cmath>
 
-// The page's script (page.js) keeps the canvas, the key queue, the audio context and the
-// test log in Module.drillPage; each call below is one step of it.
-EM_JS(void, web_present, (const std::uint8_t* rgba), { Module.drillPage.present(rgba); });
+// The page's scripts keep the canvas (screen.js: Module.drillScreen), the key queue
+// (keys.js: Module.drillKeys), the audio context and the test log of tones (sound.js:
+// Module.drillSound) and the end line (end.js: Module.drillEnd); each call below is one step
+// of one of them (BACKENDS.md lists them all).
+EM_JS(void, web_present, (const std::uint8_t* rgba), { Module.drillScreen.present(rgba); });
 EM_ASYNC_JS(int, web_wait, (double milliseconds, int for_input),
-            { return await Module.drillPage.wait(milliseconds, for_input); });
-EM_JS(int, web_take_key, (), { return Module.drillPage.takeKey(); });
+            { return await Module.drillKeys.wait(milliseconds, for_input); });
+EM_JS(int, web_take_key, (), { return Module.drillKeys.takeKey(); });
 EM_JS(double, web_local_seconds, (), {
     const now = new Date();
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
 });
-EM_JS(double, web_audio_pending, (), { return Module.drillPage.audioPending(); });
+EM_JS(double, web_audio_pending, (), { return Module.drillSound.pending(); });
 EM_JS(void, web_audio_play, (const std::int16_t* samples, int frames, double delay),
-      { Module.drillPage.audioPlay(samples, frames, delay); });
+      { Module.drillSound.play(samples, frames, delay); });
 EM_JS(void, web_log_tone, (double hz, double seconds, int kind),
-      { Module.drillPage.logTone(hz, seconds, kind); });
+      { Module.drillSound.logTone(hz, seconds, kind); });
 EM_JS(void, web_input_wait,
       (int line, const char* characters, int count, int any_key, int function_key, int caps_lock), {
-          Module.drillPage.inputWait(line, UTF8ToString(characters, count), any_key, function_key, caps_lock);
+          Module.drillKeys.inputWait(line, UTF8ToString(characters, count), any_key, function_key, caps_lock);
       });
-EM_JS(void, web_caret, (int row, int column, int rgb), { Module.drillPage.caret(row, column, rgb); });
-EM_JS(void, web_ended, (), { Module.drillPage.ended(""); });
+EM_JS(void, web_caret, (int row, int column, int rgb), { Module.drillScreen.caret(row, column, rgb); });
+EM_JS(void, web_ended, (), { Module.drillEnd.show(""); });
 
 namespace drills {
 

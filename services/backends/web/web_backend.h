@@ -1,6 +1,7 @@
 // The web backend: the page's canvas, its keydown events and WebAudio, reached through a few
-// calls into the page's script (page.js). Every wait is a promise that a key or a timer
-// resolves (ASYNCIFY turns it into a blocking call), so a drill waiting for a key uses no CPU.
+// calls into the page's scripts (screen.js, keys.js, sound.js, end.js). Every wait is a promise
+// that a key or a timer resolves (ASYNCIFY turns it into a blocking call), so a drill waiting
+// for a key uses no CPU.
 #pragma once
 
 #include <cstdint>
