@@ -24,20 +24,8 @@
 //     same as a fraction (both truncated, never rounded up), passed true or false once a whole
 //     round is done and null before, resume the state to store;
 //   Module.drillResults.end({summary, resume}) at the drill's own end.
-// Module.drillPasses(mark, isFraction) compares the round's score with another passing mark
-// (decimal text: a percentage, or a fraction with isFraction), exactly as record's passed
-// does: true, false, or null before a whole round or for a mark that is no decimal number.
 EM_JS(void, web_results_call, (const char* method, const char* json),
       { Module.drillResults[UTF8ToString(method)](JSON.parse(UTF8ToString(json))); });
-
-EM_JS(void, web_offer_passes, (), {
-    Module.drillPasses = function(mark, isFraction)
-    {
-        const passed = Module.ccall("drill_passes", "number", [ "string", "number" ],
-                                    [ String(mark), isFraction ? 1 : 0 ]);
-        return passed < 0 ? null : passed == 1;
-    };
-});
 
 // The page's reader.js keeps what a screen reader reads: the picture's description, the
 // screen's text, announcements, the entry typed so far and the drill's own sound switch.
@@ -76,9 +64,6 @@ std::string page_answer(std::string_view name)
                          "() : ''; return v == null ? '' : String(v); } catch (e) { return ''; } })()";
     return emscripten_run_script_string(script.c_str());
 }
-
-// The round as it stands, for Module.drillPasses.
-const RoundTally* live_round = nullptr;
 
 std::string json_bool(std::optional<bool> value)
 {
@@ -155,15 +140,6 @@ PageOptions page_options(std::string_view drill_name)
 
 } // namespace
 
-// Module.drillPasses: 1 passed, 0 failed, -1 not yet known or no mark.
-extern "C" EMSCRIPTEN_KEEPALIVE int drill_passes(const char* mark, int is_fraction)
-{
-    if (!live_round || !mark) return -1;
-    std::optional<bool> passed = passed_at(*live_round, live_round->score(), mark,
-                                           is_fraction ? MarkScale::fraction : MarkScale::percent);
-    return passed ? int(*passed) : -1;
-}
-
 // Nothing in the page ends a drill from outside (closing the tab just stops it), and the
 // browser build catches no exceptions: a drill runs until it returns. A page left before then
 // reports its session to a learning platform from results.js.
@@ -186,8 +162,6 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     ResultsLog results(
         name, [] { return local_time_text(std::time(nullptr)); }, round, resumed);
     results.set_student(options.drill.student ? *options.drill.student : page_answer("student"));
-    live_round = &results.round();
-    web_offer_passes();
     results.on_record([&results](const ResultRecord& record) {
         web_results_call("record", record_json(record, results.round()).c_str());
     });
@@ -207,7 +181,6 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     web_results_call("end", ("{\"summary\":" + json_string(results.summary()) +
                              ",\"resume\":" + json_string(results.resume()) + "}")
                                 .c_str());
-    live_round = nullptr;
     // The services present only before they wait; the drill's last screen comes after its last wait.
     backend.present(display.shown_frame());
     backend.set_caret(std::nullopt);
