@@ -839,35 +839,43 @@ describe("a drill's page in its package", () => {
             }
         });
 
-    test("a resume state that is none of the drill's is one console warning, and the drill starts afresh", async () => {
-        const setup = await hosted({ standard: 'scorm2004', page: packagePage('scorm2004') });
-        try {
-            await settleFrame(setup);
-            // The platform hands a state back that the drill never wrote.
-            await setup.host.evaluate(() =>
-                window.API_1484_11.SetValue('cmi.suspend_data', 'v1;pellatch;1;2.1;;;0'),
-            );
-            await leave(setup);
-            await setup.host.evaluate(page => {
-                document.getElementById('content').src = page;
-            }, packagePage('scorm2004'));
-            await setup.host.waitForFunction(
-                () => document.getElementById('content').contentWindow.drillStatus,
-            );
-            await play(setup, oneRightThenQuit(first)); // the first problem of a fresh start
-            const data = await platformData(setup);
-            assert.deepEqual(
-                data.interactions.map(interaction => [interaction.id, interaction.result]),
-                [['r1-p1-q1', 'correct']],
-            );
-            const refused = setup.host.warnings.filter(warning => warning.includes('resume state'));
-            assert.equal(refused.length, 1, setup.host.warnings.join('\n'));
-            assert.match(refused[0], /^pellatch: the resume state .*; the drill starts afresh$/);
-            assert.deepEqual(setup.host.problems, []);
-        } finally {
-            await setup.context.close();
-        }
-    });
+    // The platform hands a state back that the drill never wrote; a NUL before a state or after
+    // one makes it none either (a state the drill did write, that resumed would go on at r1-p2-q1).
+    const written = 'v2;pellatch;1;-;1;;0123456789abcdef;O4T120L4MNMF;1;-';
+    for (const [what, state] of [
+        ['never written', 'v1;pellatch;1;2.1;;;0'],
+        ['after a NUL', `\0${written}`],
+        ['with a NUL and more after it', `${written}\0junk`],
+    ])
+        test(`a resume state that is none of the drill's (${what}) is one console warning, and the drill starts afresh`, async () => {
+            const setup = await hosted({ standard: 'scorm2004', page: packagePage('scorm2004') });
+            try {
+                await settleFrame(setup);
+                await setup.host.evaluate(
+                    state => window.API_1484_11.SetValue('cmi.suspend_data', state),
+                    state,
+                );
+                await leave(setup);
+                await setup.host.evaluate(page => {
+                    document.getElementById('content').src = page;
+                }, packagePage('scorm2004'));
+                await setup.host.waitForFunction(
+                    () => document.getElementById('content').contentWindow.drillStatus,
+                );
+                await play(setup, oneRightThenQuit(first)); // the first problem of a fresh start
+                const data = await platformData(setup);
+                assert.deepEqual(
+                    data.interactions.map(interaction => [interaction.id, interaction.result]),
+                    [['r1-p1-q1', 'correct']],
+                );
+                const refused = setup.host.warnings.filter(warning => warning.includes('resume state'));
+                assert.equal(refused.length, 1, setup.host.warnings.join('\n'));
+                assert.match(refused[0], /^pellatch: the resume state.*; the drill starts afresh$/);
+                assert.deepEqual(setup.host.problems, []);
+            } finally {
+                await setup.context.close();
+            }
+        });
 });
 
 describe('the results in the browser', () => {

@@ -55,13 +55,16 @@ namespace {
 constexpr std::string_view built_mastery = DRILLS_WEB_MASTERY;
 
 // The page's answer to Module.drillResults.NAME() as text: '' when the page has no such call
-// or the call fails.
+// or the call fails. The answer comes back as a C string, which would end at a NUL: each NUL
+// comes as U+FFFD instead, which no resume state holds either, so that a state with one in it
+// (a platform's suspend_data) is refused whole rather than taken up to it.
 std::string page_answer(std::string_view name)
 {
     std::string call = "Module.drillResults." + std::string(name);
-    std::string script = "(() => { try { const v = Module.drillResults && typeof " + call +
-                         " === 'function' ? " + call +
-                         "() : ''; return v == null ? '' : String(v); } catch (e) { return ''; } })()";
+    std::string script =
+        "(() => { try { const v = Module.drillResults && typeof " + call + " === 'function' ? " + call +
+        "() : ''; return v == null ? '' : String(v).replace(/\\0/g, '\\uFFFD'); } catch (e) { "
+        "return ''; } })()";
     return emscripten_run_script_string(script.c_str());
 }
 
