@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "services/results/csv.h"
 #include "services/screen/cp437.h"
 #include "services/text/number_text.h"
 
@@ -13,19 +14,6 @@ namespace {
 std::string counted(int count, std::string_view one, std::string_view many)
 {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// A field as RFC 4180 has it: in double quotes, its quotes doubled, when it holds a comma, a
-// quote or a line break.
-std::string csv_field(std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
 }
 
 } // namespace

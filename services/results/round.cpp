@@ -315,6 +315,7 @@ RoundPlace RoundTally::graded(int problem, int question, bool right, const Drill
     m_state.own = place.own;
     if (deck) m_state.order = place.order;
     out.score = score();
+    out.answered = int(m_state.answered.size());
     if (int(m_state.answered.size()) >= m_rules.round_size()) {
         m_state.latest = std::move(m_state.answered);
         m_state.answered.clear();

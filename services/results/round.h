@@ -121,6 +121,7 @@ struct RoundPlace {
     int round = 1;
     std::string id; // "r<round>-p<problem>-q<question>", unique in an attempt
     RoundScore score;
+    int answered = 0;      // questions of its round graded so far, itself among them
     bool complete = false; // a whole round is done
     std::string resume;    // the resume state after this question
 };

@@ -15,6 +15,8 @@ import {
     readResults,
     resultsCsv,
 } from '../../tools/report/figures.mjs';
+import { reportHtml } from '../../tools/report/render.mjs';
+import { randomSession } from './crosscheck.mjs';
 import { makeClassFiles, students } from './fixture.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -42,7 +44,8 @@ describe('the figures are the rows counted', () => {
                     continue;
                 }
                 // A plain count: the drills of this class never repeat a question within a
-                // round, so rounds are the rows taken a round's size at a time.
+                // round, so rounds are the rows taken a round's size at a time. (The latest
+                // round's score is held against the drills' own records below.)
                 const roundCount = Math.ceil(own.length / info.roundSize);
                 const latestRows = own.slice((roundCount - 1) * info.roundSize);
                 assert.deepEqual(
@@ -51,7 +54,6 @@ describe('the figures are the rows counted', () => {
                         firstTry: found.firstTry,
                         rounds: found.rounds,
                         completed: found.completed,
-                        latestRight: found.latest.right,
                         latestComplete: found.latest.complete,
                     },
                     {
@@ -59,7 +61,6 @@ describe('the figures are the rows counted', () => {
                         firstTry: own.filter(row => row.right && row.tries === 1).length,
                         rounds: roundCount,
                         completed: Math.floor(own.length / info.roundSize),
-                        latestRight: latestRows.filter(row => row.right).length,
                         latestComplete: latestRows.length === info.roundSize,
                     },
                     `${entry.student}, ${name}`,
@@ -72,11 +73,13 @@ describe('the figures are the rows counted', () => {
         const { students: table, questions } = figures(allRows(), drills);
         const ana = table.find(entry => entry.student === students.ana);
         assert.equal(ana.drills.pellatch.completed, 1, 'a whole round of the colour code and a second begun');
+        // The second round's two answers (one right, one missed), and the first round's answers
+        // at the eight places it has not reached yet, as the drill counts them.
         assert.deepEqual(ana.drills.pellatch.latest, {
-            right: 1,
+            right: 9,
             size: drills.pellatch.roundSize,
             complete: false,
-            score: 1 / drills.pellatch.roundSize,
+            score: 9 / drills.pellatch.roundSize,
         });
         assert.equal(ana.drills.pellatch.scores[0].score, 1, 'the first round all right');
         const ben = table.find(entry => entry.student === students.ben);
@@ -122,12 +125,120 @@ describe('the figures are the rows counted', () => {
         assert.equal(filterRows(rows, { to: '1999-12-31' }).length, 0);
     });
 
-    test('CSV fields as RFC 4180 has them: quotes, commas and line breaks in a field', () => {
-        const records = parseCsv('\ufeffa,b\r\n"x, ""y""","line\nbreak"\r\n');
-        assert.deepEqual(records, [
-            { line: 1, fields: ['a', 'b'] },
-            { line: 2, fields: ['x, "y"', 'line\nbreak'] },
+    test('CSV fields as RFC 4180 has them; what is broken is said by its line, the rest is read', () => {
+        const cases = [
+            [
+                '\ufeffa,b\r\n"x, ""y""","line\nbreak"\r\n',
+                [
+                    [1, ['a', 'b']],
+                    [2, ['x, "y"', 'line\nbreak']],
+                ],
+                [],
+            ],
+            // One quote left open in the last row: that row alone is left out.
+            [
+                'a,b\r\nc,d\r\n"e,f\r\n',
+                [
+                    [1, ['a', 'b']],
+                    [2, ['c', 'd']],
+                ],
+                ['3: a quoted field is never closed'],
+            ],
+            // One in the middle: the rows after it are still read.
+            [
+                'a,b\r\n"c,d\r\ne,f\r\n',
+                [
+                    [1, ['a', 'b']],
+                    [3, ['e', 'f']],
+                ],
+                ['2: a quoted field is never closed'],
+            ],
+            [
+                `a,b\r\n${'x'.repeat(20000)},1\r\ng,h\r\n`,
+                [
+                    [1, ['a', 'b']],
+                    [3, ['g', 'h']],
+                ],
+                ['2: longer than 10000 characters'],
+            ],
+            [
+                `a,b\r\n"${'x'.repeat(20000)}\r\n${'y'.repeat(9)}",1\r\ng,h`,
+                [
+                    [1, ['a', 'b']],
+                    [4, ['g', 'h']],
+                ],
+                ['2: longer than 10000 characters'],
+            ],
+        ];
+        for (const [text, records, problems] of cases) {
+            const parsed = parseCsv(text);
+            assert.deepEqual(
+                parsed.records.map(record => [record.line, record.fields]),
+                records,
+                text.slice(0, 40),
+            );
+            assert.deepEqual(
+                parsed.problems.map(problem => `${problem.line}: ${problem.message}`),
+                problems,
+                text.slice(0, 40),
+            );
+        }
+    });
+
+    test("a spreadsheet's formula is written with an apostrophe, and read back without it", () => {
+        const names = [
+            '=HYPERLINK("http://x","y")',
+            '+1+1',
+            '-A1',
+            '@SUM(A1)',
+            '\tx',
+            '\rx',
+            "'=x",
+            "'plain",
+            '-12.5',
+            '1E5',
+        ];
+        const rows = names.map((name, i) => ({
+            ...allRows()[0],
+            student: name,
+            answer: name,
+            time: `2000-01-01T12:00:${String(i).padStart(2, '0')}+00:00`,
+            at: Date.parse(`2000-01-01T12:00:${String(i).padStart(2, '0')}+00:00`),
+        }));
+        const csv = resultsCsv(rows);
+        const fields = parseCsv(csv)
+            .records.slice(1)
+            .map(record => record.fields[1]);
+        assert.deepEqual(fields, [
+            '\'=HYPERLINK("http://x","y")',
+            "'+1+1",
+            "'-A1",
+            "'@SUM(A1)",
+            "'\tx",
+            "'\rx",
+            "''=x",
+            "'plain",
+            '-12.5',
+            '1E5',
         ]);
+        assert.deepEqual(
+            readResults(csv).rows.map(row => [row.student, row.answer]),
+            names.map(name => [name, name]),
+        );
+        // The same from a drill's own results file.
+        const file = join(folder, 'formula.csv');
+        spawnSync(replayTool, ['pellatch', '--keys', '11{Enter}', '--student', names[0], '--results', file]);
+        assert.match(readFileSync(file, 'utf8'), /,"'=HYPERLINK\(""http:\/\/x"",""y""\)",pellatch,/);
+        assert.equal(rowsOf(file).rows[0].student, names[0]);
+    });
+
+    test('two students whose names differ only in letters outside Latin have charts of their own', () => {
+        const rows = ['Иван', 'Олег'].map(student => ({ ...allRows()[0], student }));
+        const html = reportHtml(figures(rows, drills), drills);
+        const ids = [...html.matchAll(/aria-labelledby="(scores-[^"]*)"/g)].map(match => match[1]);
+        assert.equal(ids.length, 2);
+        assert.notEqual(ids[0], ids[1]);
+        for (const id of ids) assert.equal(html.split(`id="${id}"`).length, 2, `${id} is one element's`);
     });
 });
 
@@ -147,7 +258,7 @@ describe('the drill-report command', () => {
             embedded.map(file => file.name),
             ['ana.csv', 'ben.csv', 'chloe.csv'],
         );
-        assert.equal(embedded[0].text, readFileSync(files.ana, 'utf8'));
+        assert.deepEqual(readResults(embedded[0].text).rows, rowsOf(files.ana).rows);
     });
 
     test('the default output file', () => {
@@ -164,7 +275,13 @@ describe('the drill-report command', () => {
     test('a file that is no results file is one line, and the good files are still reported', () => {
         const broken = join(folder, 'broken.csv');
         const lines = readFileSync(files.ben, 'utf8').split('\r\n');
-        lines.splice(2, 0, '2000-01-01T12:00:00+00:00,x,trelvin,1,1,three,right,1,1', 'not,enough,fields');
+        lines.splice(
+            2,
+            0,
+            '2000-01-01T12:00:00+00:00,x,trelvin,1,1,three,right,1,1',
+            'not,enough,fields',
+            '2000-01-01T12:00:00+00:00,x,trelvin,1,1,4,right,1,1',
+        );
         writeFileSync(broken, lines.join('\r\n'));
         const paths = Object.entries(bad).map(([name, [text]]) => {
             writeFileSync(join(folder, name), text);
@@ -183,7 +300,11 @@ describe('the drill-report command', () => {
             messages.some(line => /broken\.csv: line 4: 3 fields, where the header has 9/.test(line)),
             result.stderr,
         );
-        assert.equal(messages.length, 5);
+        assert.ok(
+            messages.some(line => /broken\.csv: line 5: the tries 4 are more than a drill's 3/.test(line)),
+            result.stderr,
+        );
+        assert.equal(messages.length, 6);
         assert.match(result.stdout, /from 2 files \(3 left out\)/);
     });
 
@@ -194,7 +315,7 @@ describe('the drill-report command', () => {
             2,
             0,
             '2000-01-01T12:00:00+00:00,x,trelvin,1,1,1,"right\n\u001b[2J\u001b]0;owned\u0007",1,1',
-            `2000-01-01T12:00:00+00:00,x,${'z'.repeat(100000)},1,1,1,right,1,1`,
+            `2000-01-01T12:00:00+00:00,x,${'z'.repeat(5000)},1,1,1,right,1,1`,
         );
         writeFileSync(hostile, lines.join('\r\n'));
         const result = run('-o', 'hostile.html', 'hostile.csv'); // in the folder, named as given
@@ -204,6 +325,67 @@ describe('the drill-report command', () => {
             `drill-report: hostile.csv: line 5: no drill is named "${'z'.repeat(37)}..."`,
             '',
         ]);
+    });
+
+    test('a file given twice is read once, and the rows counted are distinct rows', () => {
+        const result = run(
+            '-o',
+            join(folder, 'twice.html'),
+            files.ana,
+            files.ben,
+            join(folder, '.', 'ana.csv'),
+        );
+        assert.equal(result.status, 0, result.stderr);
+        assert.match(
+            result.stderr,
+            /^drill-report: .*ana\.csv: given twice \(as .*ana\.csv too\): read once\n$/,
+        );
+        const distinct = mergeRows([rowsOf(files.ana).rows, rowsOf(files.ben).rows]).length;
+        assert.match(result.stdout, new RegExp(`: ${distinct} distinct rows from 2 files: `));
+    });
+
+    test('an output that is one of the inputs is refused, and the input stays as it was', () => {
+        const before = readFileSync(files.chloe, 'utf8');
+        const result = run('-o', files.chloe, files.ben, files.chloe);
+        assert.equal(result.status, 2);
+        assert.match(result.stderr, /would replace its own input .*chloe\.csv/);
+        assert.equal(readFileSync(files.chloe, 'utf8'), before);
+    });
+
+    test('a file that is not UTF-8 is read as Windows-1252, and its line says so', () => {
+        const file = join(folder, 'excel.csv');
+        const text = readFileSync(files.chloe, 'utf8').slice(1).replaceAll(students.chloe, 'Zoë');
+        writeFileSync(file, Buffer.from(text, 'latin1'));
+        const output = join(folder, 'excel.html');
+        const result = run('-o', output, file);
+        assert.equal(result.status, 0, result.stderr);
+        assert.match(result.stderr, /excel\.csv: not UTF-8, so read as Windows-1252\n$/);
+        const embedded = JSON.parse(
+            readFileSync(output, 'utf8').match(
+                /<script type="application\/json" id="file-data">(.*?)<\/script>/s,
+            )[1],
+        );
+        assert.equal(readResults(embedded[0].text).rows[0].student, 'Zoë');
+        assert.equal(embedded[0].encoding, 'Windows-1252');
+    });
+
+    test('an over-long line is refused by its number, in little memory, and the rest is read', () => {
+        const file = join(folder, 'huge.csv');
+        const lines = readFileSync(files.ben, 'utf8').split('\r\n');
+        lines.splice(
+            2,
+            0,
+            `2000-01-01T12:00:00+00:00,${'x'.repeat(120 * 1024 * 1024)},trelvin,1,1,1,right,1,1`,
+        );
+        writeFileSync(file, lines.join('\r\n'));
+        const result = spawnSync(reportTool, ['-o', join(folder, 'huge.html'), file], {
+            encoding: 'utf8',
+            env: { ...process.env, NODE_OPTIONS: '--max-old-space-size=400' },
+        });
+        rmSync(file);
+        assert.equal(result.status, 0, result.stderr);
+        assert.match(result.stderr, /huge\.csv: line 3: longer than 10000 characters\n$/);
+        assert.match(result.stdout, /: 2 distinct rows from 1 file: /);
     });
 
     test('nothing to report, a file that cannot be read, and bad options', () => {
@@ -217,4 +399,30 @@ describe('the drill-report command', () => {
         assert.equal(run('-o').status, 2);
         assert.equal(run().status, 2);
     });
+});
+
+describe("the report's figures are the drills' own", () => {
+    // For each drill, sessions of one to three rounds and a bit, answered at random: the
+    // latest round's score in the report is the one the drill's last round record gives
+    // (right ÷ a whole round, cut off), and so is the percentage the table shows.
+    for (const [drill, info] of Object.entries(drills))
+        test(`${drill}: random sessions over several rounds`, () => {
+            for (const seed of [1, 2]) {
+                const random = (seed * 7919) % 1000;
+                const questions = info.roundSize + 1 + ((random * info.roundSize * 2) % (info.roundSize * 2));
+                const session = randomSession(replayTool, folder, drill, info, questions, seed);
+                const own = session.rounds.at(-1);
+                const { rows } = readResults(session.rows, Object.keys(drills));
+                assert.equal(rows.length, questions);
+                const found = figures(rows, drills).students[0].drills[drill];
+                const right = found.latest.right;
+                const size = found.latest.size;
+                const context = `${drill}, seed ${seed}, ${questions} questions: ${session.keys}`;
+                assert.equal(found.rounds, own.round, context);
+                assert.equal(Math.floor((right * 1e7) / size) / 1e7, own.scaled, context);
+                assert.equal(Math.floor((right * 1e4) / size) / 1e2, own.raw, context);
+                const cell = `${right}/${size} (${Math.floor(own.raw)} %)`;
+                assert.ok(reportHtml(figures(rows, drills), drills).includes(cell), `${cell}: ${context}`);
+            }
+        });
 });

@@ -2,10 +2,11 @@
 // tool) given through the file input and by a drop, its tables and one chart's bars against
 // the rows, the filters, saving the merged rows, and nothing leaving the page.
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync } from 'node:fs';
-import { basename } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { readResults, mergeRows } from '../../tools/report/figures.mjs';
+import { mergeRows, readResults, resultsCsv } from '../../tools/report/figures.mjs';
 import { makeClassFiles, students } from '../report/fixture.mjs';
 import { axeViolations, launchBrowser, pageUrl, replayTool } from './browser.mjs';
 
@@ -34,7 +35,9 @@ async function reportPage() {
 async function classTable(page) {
     return page.evaluate(() => {
         const table = document.querySelector('table.class');
-        const heads = [...table.tHead.rows[0].cells].map(cell => cell.textContent.trim());
+        const heads = [...table.tHead.rows[0].cells].map(cell =>
+            (cell.querySelector('button') ?? cell).textContent.trim(),
+        );
         return Object.fromEntries(
             [...table.tBodies[0].rows].map(row => [
                 row.cells[0].textContent,
@@ -59,7 +62,9 @@ describe('the class report page', () => {
         const drills = JSON.parse(await page.textContent('#drill-data'));
         const [pellatch, trelvin] = [drills.pellatch.menuName, drills.trelvin.menuName];
         assert.deepEqual(Object.keys(table).sort(), Object.values(students).sort());
-        assert.equal(table[students.ana][pellatch], `1/${drills.pellatch.roundSize} (10 %), in progress`);
+        // Ana's second round: one right and one missed, and the first round's answers at the
+        // places it has not reached, as the drill counts them.
+        assert.equal(table[students.ana][pellatch], `9/${drills.pellatch.roundSize} (90 %), in progress`);
         assert.equal(table[students.ben][pellatch], 'not started');
         assert.equal(table[students.ben][trelvin], `1/${drills.trelvin.roundSize} (3 %), in progress`);
         assert.deepEqual(
@@ -165,6 +170,127 @@ describe('the class report page', () => {
         await page.locator('#file-list', { hasText: 'notes.csv' }).waitFor(); // the files are read after the input's change
         assert.match(await page.textContent('#file-list'), /notes\.csv: 0 rows.*line 1: not a results file/s);
         assert.deepEqual(Object.keys(await classTable(page)), [students.ben]);
+        await page.close();
+    });
+
+    // A class of thirty, from the small class's rows under thirty names.
+    function classOfThirty() {
+        const rows = rowsOf(Object.values(files));
+        const names = Array.from({ length: 30 }, (_, i) => `Zoë ${String(i + 1).padStart(2, '0')}`);
+        const owners = Object.values(students);
+        return resultsCsv(
+            names.flatMap((name, i) =>
+                rows
+                    .filter(row => row.student === owners[i % owners.length])
+                    .map(row => ({ ...row, student: name })),
+            ),
+        );
+    }
+    // The pages of the report printed to PDF (Chromium's printToPDF, A4), each page's text.
+    async function printed(page, mode) {
+        await page.selectOption('#print-mode', mode);
+        await page.evaluate(chosen => {
+            document.body.dataset.print = chosen; // what Print sets before the browser's print
+        }, mode);
+        const pdf = join(folder, `print-${mode}.pdf`);
+        writeFileSync(pdf, await page.pdf({ format: 'A4' }));
+        const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+        return text.split('\f').filter(pageText => pageText.trim());
+    }
+
+    test('printing: the class in a few pages with its header on each, or one student a page with their row', async () => {
+        const page = await reportPage();
+        await page.setInputFiles('#files', [
+            { name: 'class.csv', mimeType: 'text/csv', buffer: Buffer.from(classOfThirty()) },
+        ]);
+        await page.waitForSelector('table.class');
+        assert.equal(
+            await page.$eval('#print-mode', select =>
+                [...select.options].map(option => option.text).join(' | '),
+            ),
+            'the class table | one student a page | the whole report',
+        );
+        const drills = JSON.parse(await page.textContent('#drill-data'));
+        const table = await classTable(page);
+
+        const classPages = await printed(page, 'class');
+        assert.ok(classPages.length <= 3, `the class of 30 takes ${classPages.length} pages`);
+        for (const [i, text] of classPages.entries())
+            assert.match(
+                text,
+                new RegExp(`Student +.*${drills.pellatch.menuName}`),
+                `the header on page ${i + 1}`,
+            );
+        const listed = classPages.join('\n').match(/Zoë \d\d/g);
+        assert.equal(new Set(listed).size, 30);
+
+        const studentPages = await printed(page, 'student');
+        assert.equal(studentPages.length, 30);
+        for (const [i, text] of studentPages.entries()) {
+            const name = `Zoë ${String(i + 1).padStart(2, '0')}`;
+            assert.ok(text.includes(name), `page ${i + 1} is ${name}'s`);
+            for (const score of Object.values(table[name]))
+                assert.ok(text.includes(score.split(',')[0]), `${name}'s page holds their row: ${score}`);
+        }
+        await page.close();
+    });
+
+    test("a drill's chart: each kind of answer in its own fill, with its count on the bar and in the table", async () => {
+        const page = await reportPage();
+        await page.setInputFiles('#files', [files.ana, files.ben]);
+        const fills = await page.$$eval('svg.questions[data-drill="trelvin"] rect[class]', rects =>
+            rects.map(rect => [rect.getAttribute('class'), rect.getAttribute('fill')]),
+        );
+        for (const kind of ['firstTry', 'later', 'missed'])
+            assert.equal(
+                new Set(fills.filter(([each]) => each === kind).map(([, fill]) => fill)).size,
+                1,
+                kind,
+            );
+        const patterns = new Set(fills.map(([, fill]) => fill));
+        assert.equal(patterns.size, 3, 'three fills, told apart without colour too');
+        const tiles = await page.$$eval('svg.questions[data-drill="trelvin"] pattern', list =>
+            list.map(pattern => pattern.querySelectorAll('path').length),
+        );
+        assert.deepEqual(new Set(tiles).size, 3, 'plain, stripes and cross-hatching');
+        const rows = await page.$$eval('section.drill[data-drill="trelvin"] table.questions tbody tr', list =>
+            list.map(row => [...row.cells].map(cell => cell.textContent)),
+        );
+        const heads = await page.$$eval(
+            'section.drill[data-drill="trelvin"] table.questions thead th',
+            list => list.map(cell => cell.textContent),
+        );
+        const own = rowsOf([files.ana, files.ben]).filter(row => row.drill === 'trelvin');
+        for (const cells of rows) {
+            const [problem, question] = cells[0]
+                .match(/P(\d+) Q(\d+)/)
+                .slice(1)
+                .map(Number);
+            const answers = own.filter(row => row.problem === problem && row.question === question);
+            assert.equal(
+                cells[heads.indexOf('Right first try')],
+                String(answers.filter(row => row.right && row.tries === 1).length),
+            );
+            assert.equal(
+                cells[heads.indexOf('Right later')],
+                String(answers.filter(row => row.right && row.tries > 1).length),
+            );
+        }
+        await page.close();
+    });
+
+    test('a file that is not UTF-8 is read as Windows-1252, said on its line', async () => {
+        const page = await reportPage();
+        const text = readFileSync(files.chloe, 'utf8').slice(1).replaceAll(students.chloe, 'Zoë');
+        await page.setInputFiles('#files', [
+            { name: 'excel.csv', mimeType: 'text/csv', buffer: Buffer.from(text, 'latin1') },
+        ]);
+        await page.waitForSelector('table.class');
+        assert.match(
+            await page.textContent('#file-list'),
+            /excel\.csv: \d+ rows \(not UTF-8, so read as Windows-1252\)/,
+        );
+        assert.deepEqual(Object.keys(await classTable(page)), ['Zoë']);
         await page.close();
     });
 });

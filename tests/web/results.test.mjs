@@ -81,7 +81,7 @@ const contentPage = version => `<!doctype html>
 <a id="to-list" href="index.html">Back to the list</a>
 <script>var Module = { drillStatus: {}, drillKeys: { stop: () => false }, drillScreen: { layout() {} },
   drillReader: { ended() {} } };</script>
-<script src="/source/platform.js"></script><script src="/source/results.js"></script><script src="/source/end.js"></script>
+<script src="/csv.js"></script><script src="/source/platform.js"></script><script src="/source/results.js"></script><script src="/source/end.js"></script>
 </body></html>`;
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript' };
@@ -92,6 +92,12 @@ function serve(request, response) {
     if (pages[path]) {
         response.writeHead(200, { 'content-type': types['.html'] });
         response.end(pages[path]);
+        return;
+    }
+    if (path === '/csv.js') {
+        // The CSV field as the page's build puts it before results.js: its exports dropped.
+        response.writeHead(200, { 'content-type': types['.js'] });
+        response.end(readFileSync(join(root, 'services/results/csv.mjs'), 'utf8').replace(/^export /gm, ''));
         return;
     }
     for (const [prefix, folder] of Object.entries(mounts)) {
@@ -896,6 +902,7 @@ describe('the results in the browser', () => {
         { query: '', typed: "Zoë O'Brien, Jr.", file: 'Zoë-O-Brien-Jr', column: '"Zoë O\'Brien, Jr."' },
         { query: '', typed: '李小龍', file: '李小龍', column: '李小龍' },
         { query: '', typed: 'Say "hi"\t!', file: 'Say-hi', column: '"Say ""hi""\t!"' },
+        { query: '', typed: '=HYPERLINK("x")', file: 'HYPERLINK-x', column: '"\'=HYPERLINK(""x"")"' },
         { standard: 'scorm12', typed: null, file: 'Doe-Jane-student-7', column: '"Doe, Jane (student-7)"' },
     ];
     test('saved files are named DRILL-STUDENT-YYYYMMDD-HHMMSS.csv, and each row says whose it is', async () => {

@@ -3,6 +3,8 @@
 // student and drill and per question. The report page and the drill-report command both run
 // this module, so the two always show the same figures. No DOM, no Node: plain data in and out.
 
+import { csvField, unguardedField } from '../../services/results/csv.mjs';
+
 // The header of a results file, and the one before the student column (still read: such rows
 // have no student).
 export const header = [
@@ -22,57 +24,117 @@ const headerWithoutStudent = header.filter(field => field !== 'student');
 // does not count as time spent on the drill.
 export const sittingGap = 10 * 60 * 1000;
 
+// The longest record a results file can hold, in characters: a drill's row is a few hundred at
+// most. A longer one is left out unread, so a damaged file never takes all of the memory.
+export const longestRecord = 10000;
+
 // The fields of a CSV text (RFC 4180: quoted fields with doubled quotes, CRLF or LF line ends),
-// each record with the line it starts on. A byte-order mark at the start is dropped. Throws
-// { line, message } for a quote left open.
+// each record with the line it starts on; a byte-order mark at the start is dropped. What is
+// broken is left out and said in problems, as { line, message }: a record longer than
+// longestRecord, and a quoted field never closed (from there on a quoted field ends at its
+// line's end, so the rows after it are still read).
 export function parseCsv(text) {
-    if (text.charCodeAt(0) === 0xfeff) text = text.slice(1);
+    const start = text.charCodeAt(0) === 0xfeff ? 1 : 0;
     const records = [];
-    let fields = [];
-    let field = '';
-    let quoted = false;
+    const problems = [];
+    let lineEndsQuotes = false; // after a quote left open to the end of the text
+    let i = start;
     let line = 1;
-    let recordLine = 1;
-    let i = 0;
-    const endField = () => {
-        fields.push(field);
-        field = '';
-    };
-    const endRecord = () => {
-        endField();
-        if (!(fields.length === 1 && fields[0] === '')) records.push({ line: recordLine, fields });
-        fields = [];
-        recordLine = line;
-    };
     while (i < text.length) {
-        const c = text[i];
-        if (quoted) {
-            if (c === '"' && text[i + 1] === '"') {
-                field += '"';
-                i += 2;
+        const recordStart = i;
+        const recordLine = line;
+        const fields = [];
+        let field = '';
+        let fresh = true; // nothing of the field read yet
+        let quoted = false;
+        let tooLong = false;
+        let broken = '';
+        let ended = false;
+        const take = c => {
+            if (!tooLong) field += c;
+            fresh = false;
+        };
+        while (i < text.length && !ended) {
+            if (!tooLong && i - recordStart > longestRecord) {
+                tooLong = true;
+                field = '';
+            }
+            const c = text[i];
+            if (quoted) {
+                if (c === '"' && text[i + 1] === '"') {
+                    take('"');
+                    i += 2;
+                    continue;
+                }
+                if (c === '"') quoted = false;
+                else if ((c === '\n' || c === '\r') && lineEndsQuotes) {
+                    broken = 'a quoted field is not closed on its line';
+                    quoted = false;
+                    continue; // the line break ends the record below
+                } else {
+                    if (c === '\n') line++;
+                    take(c);
+                }
+                i++;
                 continue;
             }
-            if (c === '"') quoted = false;
-            else {
-                if (c === '\n') line++;
-                field += c;
-            }
+            if (c === '"' && fresh) {
+                quoted = true;
+                fresh = false;
+            } else if (c === ',') {
+                if (!tooLong) fields.push(field);
+                field = '';
+                fresh = true;
+            } else if (c === '\n' || c === '\r') {
+                if (c === '\r' && text[i + 1] === '\n') i++;
+                line++;
+                ended = true;
+            } else take(c);
             i++;
+        }
+        if (quoted) {
+            // Open to the end: this record is left out, and the text after its first line read again.
+            problems.push({ line: recordLine, message: 'a quoted field is never closed' });
+            lineEndsQuotes = true;
+            i = recordStart;
+            line = recordLine;
+            while (i < text.length && text[i] !== '\n' && text[i] !== '\r') i++;
+            if (text[i] === '\r' && text[i + 1] === '\n') i++;
+            if (i < text.length) i++;
+            line++;
             continue;
         }
-        if (c === '"' && field === '') quoted = true;
-        else if (c === ',') endField();
-        else if (c === '\n' || c === '\r') {
-            if (c === '\r' && text[i + 1] === '\n') i++;
-            line++;
-            endRecord();
-        } else field += c;
-        i++;
+        if (tooLong) {
+            problems.push({ line: recordLine, message: `longer than ${longestRecord} characters` });
+            continue;
+        }
+        if (broken) {
+            problems.push({ line: recordLine, message: broken });
+            continue;
+        }
+        fields.push(field);
+        if (!(fields.length === 1 && fields[0] === '')) records.push({ line: recordLine, fields });
     }
-    if (quoted) throw { line: recordLine, message: 'a quoted field is never closed' };
-    if (field !== '' || fields.length) endRecord();
-    return records;
+    return { records, problems };
 }
+
+// A file's bytes as text: UTF-8 (its byte-order mark or none), else Windows-1252, as a
+// spreadsheet on Windows saves a CSV file. { text, encoding }.
+export function decodeResults(bytes) {
+    try {
+        return {
+            text: new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes),
+            encoding: 'UTF-8',
+        };
+    } catch {
+        return { text: new TextDecoder('windows-1252').decode(bytes), encoding: 'Windows-1252' };
+    }
+}
+export const encodingNote = encoding =>
+    encoding === 'Windows-1252' ? 'not UTF-8, so read as Windows-1252' : '';
+
+// The most tries a drill gives a question.
+const mostTries = 3;
 
 const timePattern = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?(Z|[+-]\d\d:\d\d)$/;
 
@@ -80,28 +142,34 @@ const timePattern = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?(Z|[+-]\d\d:\d\d)$/;
 // each row left out. A file that is no results file at all (no header of one) gives no rows
 // and one problem. drills: the names of the drills known, or null to take any.
 export function readResults(text, drills = null) {
-    let records;
-    try {
-        records = parseCsv(text);
-    } catch (error) {
-        return { rows: [], problems: [`line ${error.line}: ${error.message}`] };
-    }
-    if (!records.length) return { rows: [], problems: ['line 1: the file is empty, with no header'] };
+    const { records, problems: broken } = parseCsv(text);
+    const said = broken.map(({ line, message }) => ({ line, text: `line ${line}: ${message}` }));
+    if (!records.length)
+        return {
+            rows: [],
+            problems: said.length ? said.map(p => p.text) : ['line 1: the file is empty, with no header'],
+        };
     const names = records[0].fields.map(name => name.trim());
     const withStudent = names.join(',') === header.join(',');
     if (!withStudent && names.join(',') !== headerWithoutStudent.join(','))
-        return { rows: [], problems: [`line 1: not a results file (its header is not ${header.join(',')})`] };
+        return {
+            rows: [],
+            problems: [`line ${records[0].line}: not a results file (its header is not ${header.join(',')})`],
+        };
     const rows = [];
-    const problems = [];
+    const problems = said;
     for (const { line, fields } of records.slice(1)) {
         if (fields.length !== names.length) {
-            problems.push(`line ${line}: ${fields.length} fields, where the header has ${names.length}`);
+            problems.push({
+                line,
+                text: `line ${line}: ${fields.length} fields, where the header has ${names.length}`,
+            });
             continue;
         }
-        const row = Object.fromEntries(names.map((name, i) => [name, fields[i]]));
+        const row = Object.fromEntries(names.map((name, i) => [name, unguardedField(fields[i])]));
         if (!withStudent) row.student = '';
         const why = rowProblem(row, drills);
-        if (why) problems.push(`line ${line}: ${why}`);
+        if (why) problems.push({ line, text: `line ${line}: ${why}` });
         else
             rows.push({
                 time: row.time,
@@ -116,7 +184,7 @@ export function readResults(text, drills = null) {
                 at: Date.parse(row.time),
             });
     }
-    return { rows, problems };
+    return { rows, problems: problems.sort((a, b) => a.line - b.line).map(problem => problem.text) };
 }
 
 // A value as a message quotes it, whatever a file holds: on one line (a line break, a tab or a
@@ -148,6 +216,7 @@ function rowProblem(row, drills) {
     for (const field of ['problem', 'question'])
         if (!/^\d+$/.test(row[field])) return `the ${field} "${quoted(row[field])}" is not a whole number`;
     if (!/^[1-9]\d*$/.test(row.tries)) return `the tries "${quoted(row.tries)}" are not a count`;
+    if (Number(row.tries) > mostTries) return `the tries ${row.tries} are more than a drill's ${mostTries}`;
     if (row.outcome !== 'right' && row.outcome !== 'missed')
         return `the outcome "${quoted(row.outcome)}" is neither right nor missed`;
     return '';
@@ -185,7 +254,6 @@ function rowKey(row) {
 // The merged rows as one results file again (with the byte-order mark and CRLF line ends, as
 // the drills write it).
 export function resultsCsv(rows) {
-    const field = text => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
     const lines = rows.map(row =>
         [
             row.time,
@@ -198,7 +266,7 @@ export function resultsCsv(rows) {
             row.answer,
             row.expected,
         ]
-            .map(value => field(String(value)))
+            .map(csvField)
             .join(','),
     );
     return `\ufeff${[header.join(','), ...lines].map(line => `${line}\r\n`).join('')}`;
@@ -219,6 +287,9 @@ export function filterRows(rows, { drill = '', from = '', to = '' } = {}) {
 // of the drill's round once: it ends when it has as many as the whole round has, and a
 // question it already holds starts the next one (the drill dealt its deck again). A drill that
 // draws its problems at random repeats nothing on purpose, so its rounds are counted off.
+// Each round's score is the drills' own: its questions right, and for a round not complete,
+// at the places it has not reached yet, the answers of the latest whole round before it (in
+// the order asked), all over the questions of a whole round.
 export function rounds(rows, drillInfo) {
     const size = drillInfo.roundSize;
     const list = [];
@@ -232,13 +303,17 @@ export function rounds(rows, drillInfo) {
         current.rows.push(row);
         current.keys.add(key);
     }
+    let whole = null; // the latest whole round so far
     return list.map(({ rows: roundRows }) => {
-        const right = roundRows.filter(row => row.right).length;
+        const complete = roundRows.length >= size;
+        let right = roundRows.filter(row => row.right).length;
+        if (!complete && whole) right += whole.slice(roundRows.length).filter(row => row.right).length;
+        if (complete) whole = roundRows;
         return {
             rows: roundRows,
             right,
             size,
-            complete: roundRows.length >= size,
+            complete,
             end: roundRows[roundRows.length - 1].time,
             score: right / size,
         };

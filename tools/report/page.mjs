@@ -29,6 +29,7 @@ export function reportPage({
     live = false,
 }) {
     const script = [
+        inlined(readFileSync(new URL('../../services/results/csv.mjs', import.meta.url), 'utf8')),
         inlined(here('figures.mjs')),
         inlined(here('render.mjs')),
         here('report_page.js'),
@@ -99,12 +100,25 @@ ${inWebFolder ? appHead() : ''}<style>
   #live-status.problem { color: #a00; }
   dialog { max-width: 32em; border: 2px solid #555; border-radius: 8px; }
   dialog::backdrop { background: rgb(0 0 0 / 0.4); }
+  table.own-row, .printed-head { display: none; }
   @media print {
     #controls, #intro, #file-list, #summary, #live-status { display: none; }
-    body { padding: 0; }
-    body[data-print="student"] .class-view, body[data-print="student"] section[aria-labelledby="questions-heading"] { display: none; }
-    body[data-print="student"] section.student { break-after: page; }
-    section.drill, section.student, tr { break-inside: avoid; }
+    body { padding: 0; font-size: 10pt; }
+    h2 { margin-top: 0.6em; }
+    thead { display: table-header-group; }
+    tr { break-inside: avoid; }
+    th, td { padding: 0.15em 0.4em; }
+    .detail { font-size: 0.8em; }
+    table.class th button { display: none; }
+    .printed-head { display: inline; }
+    section.drill { break-inside: avoid-page; }
+    /* The class: its table alone. One student a page: each student's row and scores. */
+    body[data-print="class"] .questions-view, body[data-print="class"] .students { display: none; }
+    body[data-print="student"] .class-view, body[data-print="student"] .questions-view { display: none; }
+    body[data-print="student"] section.student { break-after: page; break-inside: avoid; }
+    body[data-print="student"] section.student:last-child { break-after: auto; }
+    body[data-print="student"] table.own-row { display: table; }
+    body[data-print="student"] h2#students-heading { display: none; }
   }
 </style>
 </head>
@@ -118,8 +132,8 @@ ${intro}
   <label>From <input type="date" id="from"></label>
   <label>To <input type="date" id="to"></label>
   <button type="button" id="save" disabled>Save as CSV</button>
-  <label>Print <select id="print-mode"><option value="class">the class on one</option>
-    <option value="student">one student a page</option></select></label>
+  <label>Print <select id="print-mode"><option value="class">the class table</option>
+    <option value="student">one student a page</option><option value="all">the whole report</option></select></label>
   <button type="button" id="print" disabled>Print</button>${clear}
 <ul id="file-list" aria-live="polite"></ul>
 <p id="summary" aria-live="polite"></p>

@@ -21,16 +21,29 @@
 
     for (const [name, info] of Object.entries(drills)) drillFilter.add(new Option(info.menuName, name));
 
-    function addFile(name, text) {
-        const { rows, problems } = readResults(text, Object.keys(drills));
-        files.push({ name, rows, problems });
+    // A file as read (its text, the encoding it was read in, and the problems a report made by
+    // the command found in it), with a note for one given before: its rows count once all the same.
+    function addFile(name, text, encoding = 'UTF-8', problemsSaid = []) {
+        const { rows, problems: found } = readResults(text, Object.keys(drills));
+        const problems = [...problemsSaid, ...found];
+        const twice = files.some(file => file.name === name && file.text === text);
+        files.push({
+            name,
+            text,
+            rows,
+            problems,
+            notes: [encodingNote(encoding), twice ? 'given twice' : ''],
+        });
     }
 
     function show() {
         fileList.replaceChildren(
             ...files.map(file => {
                 const item = document.createElement('li');
-                item.textContent = `${file.name}: ${file.rows.length} ${file.rows.length === 1 ? 'row' : 'rows'}`;
+                const notes = file.notes.filter(Boolean);
+                item.textContent =
+                    `${file.name}: ${file.rows.length} ${file.rows.length === 1 ? 'row' : 'rows'}` +
+                    (notes.length ? ` (${notes.join('; ')})` : '');
                 if (file.problems.length) {
                     item.classList.add('problem');
                     const list = document.createElement('ul');
@@ -69,12 +82,14 @@
     async function take(fileObjects) {
         for (const file of fileObjects) {
             try {
-                addFile(file.name, await file.text());
+                const { text, encoding } = decodeResults(new Uint8Array(await file.arrayBuffer()));
+                addFile(file.name, text, encoding);
             } catch (error) {
                 files.push({
                     name: file.name,
                     rows: [],
                     problems: [`could not be read (${error.message || error})`],
+                    notes: [],
                 });
             }
         }
@@ -155,6 +170,6 @@
 
     // The files a report made by the command carries inside it.
     for (const file of JSON.parse(document.getElementById('file-data').textContent))
-        addFile(file.name, file.text);
+        addFile(file.name, file.text, file.encoding, file.problems);
     show();
 })();

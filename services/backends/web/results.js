@@ -65,8 +65,8 @@ Module.drillResults = (() => {
         return namedInAddress;
     }
 
-    const csvField = text => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
-    // A row whose student field is empty gets the name typed at the end line.
+    // A row whose student field is empty gets the name typed at the end line, written as every
+    // results writer writes a field (csvField, from services/results/csv.mjs).
     function withName(row, header, name) {
         if (!name || !header.startsWith('time,student,')) return row;
         return row.replace(/^([^,"\r\n]*),,/, (_whole, time) => `${time},${csvField(name)},`);

@@ -19,10 +19,11 @@
 //   Module.drillResults.start({drill, header, roundSize, mastery}): mastery is the passing
 //     percentage the page was built with, or null;
 //   Module.drillResults.record({row, id, type, description, response, expected, right, tries,
-//     round, score: {raw, min, max, scaled}, roundComplete, passed, resume}) after each graded
-//     question: row is the CSV row, score.raw a percentage from 0 to 100 and score.scaled the
-//     same as a fraction (both truncated, never rounded up), passed true or false once a whole
-//     round is done and null before, resume the state to store;
+//     round, score: {raw, min, max, scaled}, progress, roundComplete, passed, resume}) after each
+//     graded question: row is the CSV row, score.raw a percentage from 0 to 100 and score.scaled
+//     the same as a fraction (both truncated, never rounded up), progress the share of its round
+//     answered so far (a fraction, truncated), passed true or false once a whole round is done
+//     and null before, resume the state to store;
 //   Module.drillResults.end({summary, resume}) at the drill's own end.
 EM_JS(void, web_results_call, (const char* method, const char* json),
       { Module.drillResults[UTF8ToString(method)](JSON.parse(UTF8ToString(json))); });
@@ -90,7 +91,8 @@ std::string record_json(const ResultRecord& record, const RoundTally& round)
            ",\"right\":" + json_bool(result.right) + ",\"tries\":" + std::to_string(result.tries) +
            ",\"round\":" + std::to_string(record.round.round) + ",\"score\":{\"raw\":" + score.raw() +
            ",\"min\":0,\"max\":100,\"scaled\":" + score.scaled() +
-           "},\"roundComplete\":" + json_bool(record.round.complete) +
+           "},\"progress\":" + RoundScore{record.round.answered, score.size}.scaled() +
+           ",\"roundComplete\":" + json_bool(record.round.complete) +
            ",\"passed\":" + json_bool(passed_at(round, score, built_mastery, MarkScale::percent)) +
            ",\"resume\":" + json_string(record.round.resume) + "}";
 }

@@ -195,6 +195,44 @@ TEST_F(ResultsFiles, AStudentsNameSurvivesTheCsv)
     }
 }
 
+// A name a spreadsheet would run as a formula is written with a leading apostrophe (a plain
+// number stays as it is), and bytes that are not UTF-8 (a name from a terminal in another
+// encoding, or from the account's GECOS field) as U+FFFD, so that the file stays one a strict
+// UTF-8 reader takes whole.
+TEST_F(ResultsFiles, FormulasAreGuardedAndBadBytesRepaired)
+{
+    struct Case {
+        std::string name;
+        std::string read_back;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
+        {"+1+2", "'+1+2"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"'=already", "''=already"},
+        {"-12.5", "-12.5"},
+        {"+3E5", "+3E5"},
+        {"Zo\xEB", "Zo\xEF\xBF\xBD"},
+        {"\xC3\x28 \xED\xA0\x80 ok", "\xEF\xBF\xBD( \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD ok"},
+        {"Zoë 李", "Zoë 李"},
+    };
+    fs::path csv = folder / "guarded.csv";
+    for (const Case& c : cases) {
+        fs::remove(csv);
+        ResultsFile file(csv.string());
+        ResultRecord row = record(1, true, 1, c.name, "1");
+        row.student = c.name;
+        ASSERT_TRUE(file.append(row));
+        std::vector<std::string> rows = csv_rows(csv);
+        ASSERT_EQ(rows.size(), 2u) << c.name;
+        EXPECT_EQ(rows[1], "2026-12-30T10:40:00+01:00\t" + c.read_back + "\tquastor\t1\t1\t1\tright\t" +
+                               c.read_back + "\t1")
+            << c.name;
+    }
+}
+
 // Without --student the desktop takes the account's full name (GECOS's first field, & for
 // the login capitalised), else the login.
 TEST(StudentName, TheAccountsFullNameElseItsLogin)
