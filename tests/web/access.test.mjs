@@ -8,9 +8,11 @@ import { after, before, describe, test } from 'node:test';
 import {
     axeViolations,
     clock,
+    eachAtOnce,
     firstDifference,
     openPage,
     pagePicture,
+    pagesAtOnce,
     pageUrl,
     pressKeys,
     replay,
@@ -123,7 +125,7 @@ function layoutFaults() {
 }
 
 for (const engineName of engines) {
-    describe(`in ${engineName}`, () => {
+    describe(`in ${engineName}`, { concurrency: pagesAtOnce }, () => {
         let engine;
         before(async () => {
             engine = await engineFor(engineName);
@@ -133,23 +135,26 @@ for (const engineName of engines) {
         const states = ['first screen', 'line', 'key', 'wrong', 'end'];
         for (const drill of drills.filter(name => roads[name])) {
             test(`axe-core finds nothing on ${drill}'s page in any state, with the keypad or without`, async () => {
-                const found = [];
-                for (const state of states.filter(name => name === 'first screen' || roads[drill][name]))
-                    for (const keypad of [false, true]) {
-                        const page = await engine.newPage();
-                        try {
-                            await page.goto(pageUrl(`${drill}.html`, `?clock=${clock}`));
-                            await settle(page);
-                            if (keypad) await page.click('#show-keys');
-                            await pressKeys(page, roads[drill][state] ?? []);
-                            for (const violation of await axeViolations(page))
-                                found.push(`${state}${keypad ? ', keypad' : ''}: ${violation}`);
-                            assert.deepEqual(await page.problems(), []);
-                        } finally {
-                            await page.close();
-                        }
+                const cases = states
+                    .filter(name => name === 'first screen' || roads[drill][name])
+                    .flatMap(state => [false, true].map(keypad => [state, keypad]));
+                const found = await eachAtOnce(cases, async ([state, keypad]) => {
+                    const page = await engine.newPage();
+                    try {
+                        await page.goto(pageUrl(`${drill}.html`, `?clock=${clock}`));
+                        await settle(page);
+                        if (keypad) await page.click('#show-keys');
+                        await pressKeys(page, roads[drill][state] ?? []);
+                        const violations = (await axeViolations(page)).map(
+                            violation => `${state}${keypad ? ', keypad' : ''}: ${violation}`,
+                        );
+                        assert.deepEqual(await page.problems(), []);
+                        return violations;
+                    } finally {
+                        await page.close();
                     }
-                assert.equal(found.join('\n'), '');
+                });
+                assert.equal(found.flat().join('\n'), '');
             });
         }
         test('axe-core finds nothing on the index', async () => {
@@ -270,7 +275,7 @@ for (const engineName of engines) {
     });
 }
 
-describe('the layout', chromiumOnly, () => {
+describe('the layout', { ...chromiumOnly, concurrency: pagesAtOnce }, () => {
     const sizes = [
         [320, 568],
         [375, 667],
@@ -285,10 +290,11 @@ describe('the layout', chromiumOnly, () => {
             test(`${drill} ${touch ? 'on a touch screen, with its keypad' : 'with a mouse and keyboard'}: nothing cut or overlapping`, async () => {
                 const [width, height] = sizes[0];
                 const options = touch ? { hasTouch: true, isMobile: true, deviceScaleFactor: 2 } : {};
-                const faults = [];
-                for (const state of ['first screen', 'line', 'key', 'end'].filter(
+                const states = ['first screen', 'line', 'key', 'end'].filter(
                     name => name === 'first screen' || roads[drill][name],
-                )) {
+                );
+                const found = await eachAtOnce(states, async state => {
+                    const faults = [];
                     const keys = roads[drill][state] ?? [];
                     const page = await openPage(
                         browser,
@@ -311,8 +317,9 @@ describe('the layout', chromiumOnly, () => {
                     }
                     assert.deepEqual(page.problems, []);
                     await page.close();
-                }
-                assert.equal(faults.join('\n'), '');
+                    return faults;
+                });
+                assert.equal(found.flat().join('\n'), '');
             });
         }
     }

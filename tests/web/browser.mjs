@@ -54,6 +54,25 @@ export async function openPage(browser, url, viewport = { width: 960, height: 72
     return page;
 }
 
+// How many pages a table of cases has open at once. A page mostly waits: its drill's pauses
+// and tunes take their time on the clock, whatever the machine's speed.
+export const pagesAtOnce = 4;
+
+// each(item, index) for every item, pagesAtOnce of them at a time; their results in the
+// items' order.
+export async function eachAtOnce(items, each) {
+    const results = [];
+    let next = 0;
+    const worker = async () => {
+        while (next < items.length) {
+            const i = next++;
+            results[i] = await each(items[i], i);
+        }
+    };
+    await Promise.all(Array.from({ length: Math.min(pagesAtOnce, items.length) }, worker));
+    return results;
+}
+
 // Until the drill waits for a key or a line (or has ended).
 export async function settle(page) {
     await page.waitForFunction(

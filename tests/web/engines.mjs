@@ -1,8 +1,9 @@
 // The three browser engines the tests and the web benchmark open pages in, behind one small
 // page interface: Chromium through Playwright, Firefox ESR through Puppeteer over WebDriver
 // BiDi, and WebKitGTK's MiniBrowser through its WebDriver (plain W3C WebDriver over HTTP,
-// spoken here) on an Xvfb display of its own. One browser process an engine; each page is a
-// fresh context (a window in MiniBrowser), closed by its test.
+// spoken here) on an Xvfb display of its own. One browser process an engine (in WebKitGTK one
+// a page, as its WebDriver holds one session at a time); each page is a fresh context, closed
+// by its test, and several may be open at once.
 //
 //   const engine = await launchEngine('firefox', { env });   // env: added to the browser's
 //   const page = await engine.newPage({ viewport, touch });  //   environment (a sound server)
@@ -16,7 +17,18 @@
 // sound starts only at the keys, clicks and taps a test gives, as a student's would. Its
 // values travel as JSON.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+    appendFileSync,
+    closeSync,
+    existsSync,
+    mkdtempSync,
+    openSync,
+    readdirSync,
+    readFileSync,
+    readlinkSync,
+    rmSync,
+    writeFileSync,
+} from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
@@ -34,6 +46,24 @@ export const engineAbilities = {
     firefox: { touch: true },
     webkit: { touch: false },
 };
+
+// A browser that ends under a test (a crash, not the test's own doing) is noted in the file
+// DRILLS_ENGINE_CRASHES names, where tests/web/run.mjs looks for it to run the file again once,
+// and the error that the test sees starts with these words.
+export const engineCrash = 'the browser engine ended under the test';
+function noteCrash(what) {
+    if (process.env.DRILLS_ENGINE_CRASHES) appendFileSync(process.env.DRILLS_ENGINE_CRASHES, `${what}\n`);
+}
+// Notes a Playwright or Puppeteer browser that ends other than by its own close().
+function watchEnd(browser, name) {
+    let closing = false;
+    const close = browser.close.bind(browser);
+    browser.close = (...args) => {
+        closing = true;
+        return close(...args);
+    };
+    browser.on('disconnected', () => closing || noteCrash(`${name}: the browser ended`));
+}
 
 const defaultViewport = { width: 960, height: 720 };
 const sleep = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
@@ -117,6 +147,7 @@ async function launchChromium(env) {
         // Playwright would let it start at once), and is heard (Playwright would mute it).
         ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required', '--mute-audio'],
     });
+    watchEnd(browser, 'chromium');
     return {
         name: 'chromium',
         version: browser.version(),
@@ -130,6 +161,10 @@ async function launchChromium(env) {
                 message => message.type() === 'error' && problems.push(`console: ${message.text()}`),
             );
             page.on('pageerror', error => problems.push(`page error: ${error.message}`));
+            page.on('crash', () => {
+                noteCrash('chromium: a page crashed');
+                problems.push(`${engineCrash} (the page crashed)`);
+            });
             const devTools = await context.newCDPSession(page);
             const evaluate = async (fn, arg) => {
                 const { result, exceptionDetails } = await devTools.send('Runtime.evaluate', {
@@ -175,13 +210,24 @@ async function launchFirefox(env) {
         env: { ...process.env, ...env },
         extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false },
     });
+    watchEnd(browser, 'firefox');
+    // Pages are made and closed one at a time: Firefox's BiDi may lose a tab being made while
+    // another closes ("BrowsingContext does no longer exist").
+    let lifecycle = Promise.resolve();
+    const inTurn = step => {
+        const next = lifecycle.then(step);
+        lifecycle = next.catch(() => {});
+        return next;
+    };
     return {
         name: 'firefox',
         version: await browser.version(),
         browser,
         async newPage({ viewport = defaultViewport, touch = false } = {}) {
-            const context = await browser.createBrowserContext();
-            const page = await context.newPage();
+            const { context, page } = await inTurn(async () => {
+                const context = await browser.createBrowserContext();
+                return { context, page: await context.newPage() };
+            });
             await page.setViewport({ ...viewport, hasTouch: touch, isMobile: touch });
             const problems = [];
             page.on(
@@ -224,7 +270,7 @@ async function launchFirefox(env) {
                 title: () => page.title(),
                 screenshot: async () => Buffer.from(await page.screenshot()),
                 problems: async () => [...problems],
-                close: () => context.close(),
+                close: () => inTurn(() => context.close()),
             };
         },
         close: () => browser.close(),
@@ -311,61 +357,152 @@ const problemLogger = `<script>(() => {
     window.addEventListener('unhandledrejection', (event) => problems.push('page error: ' + (event.reason && event.reason.message || event.reason)));
 })();</script>`;
 
+// Whether the process pid, or a child of it (spawnTied runs a program under a shell), listens
+// on the TCP port: the driver that answers there is ours, not another test's that took the
+// port first (freePort gives a port that was free a moment ago).
+function listensOn(pid, port) {
+    const sockets = new Set();
+    for (const table of ['/proc/net/tcp', '/proc/net/tcp6']) {
+        if (!existsSync(table)) continue;
+        for (const line of readFileSync(table, 'utf8').split('\n').slice(1)) {
+            const fields = line.trim().split(/\s+/);
+            if (
+                fields.length > 9 &&
+                fields[3] === '0A' &&
+                Number.parseInt(fields[1].split(':')[1], 16) === port
+            )
+                sockets.add(`socket:[${fields[9]}]`);
+        }
+    }
+    const children = `/proc/${pid}/task/${pid}/children`;
+    const pids = [pid, ...(existsSync(children) ? readFileSync(children, 'utf8').trim().split(/\s+/) : [])];
+    for (const each of pids) {
+        try {
+            for (const fd of readdirSync(`/proc/${each}/fd`))
+                if (sockets.has(readlinkSync(`/proc/${each}/fd/${fd}`))) return true;
+        } catch {
+            // gone meanwhile
+        }
+    }
+    return false;
+}
+
+// Each page is a WebDriver session of its own (WebKitWebDriver holds one session at a time):
+// its own driver and MiniBrowser, whose first and only window is the page, on the engine's
+// X display. Pages share nothing, as Chromium's and Firefox's contexts, several can run at
+// once, and a MiniBrowser that ends takes no other page with it.
 async function launchWebKit(env) {
     const miniBrowser = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
     if (!existsSync(miniBrowser)) throw new Error(`no MiniBrowser at ${miniBrowser} (set MINIBROWSER to it)`);
     const driverProgram = program('WEBKIT_WEBDRIVER', ['WebKitWebDriver'], 'WebKitWebDriver');
     const xvfb = await startXvfb();
-    const port = await freePort();
-    const driver = spawnTied(driverProgram, [`--port=${port}`], { env: { ...env, DISPLAY: xvfb.display } });
-    const base = `http://127.0.0.1:${port}`;
     const scratch = mkdtempSync(join(tmpdir(), 'drills-webkit-'));
+    const open = new Set(); // the pages not yet closed
+    let sessions = 0;
+    let version = null;
 
-    async function request(method, path, body) {
-        const response = await fetch(base + path, {
-            method,
-            headers: { 'content-type': 'application/json' },
-            body: body === undefined ? undefined : JSON.stringify(body),
-        });
-        const { value } = await response.json();
-        if (value?.error) {
-            const error = new Error(`WebDriver ${method} ${path}: ${value.error}: ${value.message}`);
-            error.webDriverError = value.error;
+    // A driver on a port of its own, ready for a session; its output and the MiniBrowser's in log.
+    async function startDriver(log) {
+        for (let attempt = 0; ; attempt++) {
+            const port = await freePort();
+            const output = openSync(log, 'a');
+            const driver = spawnTied(driverProgram, [`--port=${port}`], {
+                env: { ...env, DISPLAY: xvfb.display },
+                stdio: [output, output],
+            });
+            closeSync(output);
+            const base = `http://127.0.0.1:${port}`;
+            for (let tries = 0; tries < 200 && driver.exitCode === null; tries++) {
+                try {
+                    // A listener of another's that never answers is not waited on.
+                    const answer = await fetch(`${base}/status`, { signal: AbortSignal.timeout(2000) });
+                    const { value } = await answer.json();
+                    if (value.ready && listensOn(driver.pid, port)) return { driver, base };
+                } catch {
+                    // not listening yet
+                }
+                await sleep(50);
+            }
+            await stopTied(driver);
+            if (attempt === 5)
+                throw new Error(`WebKitWebDriver did not start (its log: ${readFileSync(log, 'utf8')})`);
+        }
+    }
+
+    async function newSession() {
+        const log = join(scratch, `session-${sessions++}.log`);
+        const { driver, base } = await startDriver(log);
+        let session = '';
+        let closing = false;
+        // The MiniBrowser gone (its session with it) or the driver: the engine ended under the
+        // test, which says so with the end of their log.
+        const gone = cause => {
+            const said = readFileSync(log, 'utf8').trim().split('\n').slice(-5).join('\n    ');
+            const error = new Error(
+                `${engineCrash} (WebKitGTK's MiniBrowser or its WebDriver ended: ${cause})` +
+                    (said ? `; the end of their log:\n    ${said}` : ''),
+            );
+            if (!closing) noteCrash(`webkit: ${cause}`);
+            return error;
+        };
+        async function request(method, path, body) {
+            let value;
+            try {
+                const response = await fetch(base + path, {
+                    method,
+                    headers: { 'content-type': 'application/json' },
+                    body: body === undefined ? undefined : JSON.stringify(body),
+                });
+                ({ value } = await response.json());
+            } catch (error) {
+                throw driver.exitCode !== null || driver.signalCode !== null
+                    ? gone(`${method} ${path}: ${error.message}`)
+                    : error;
+            }
+            if (value?.error === 'invalid session id') throw gone(`${method} ${path}: ${value.message}`);
+            if (value?.error) {
+                const error = new Error(`WebDriver ${method} ${path}: ${value.error}: ${value.message}`);
+                error.webDriverError = value.error;
+                throw error;
+            }
+            return value;
+        }
+        try {
+            const created = await request('POST', '/session', {
+                capabilities: {
+                    alwaysMatch: {
+                        'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+                    },
+                },
+            });
+            session = `/session/${created.sessionId}`;
+            version = created.capabilities.browserVersion;
+            await request('POST', `${session}/timeouts`, { script: 600000, pageLoad: 60000 });
+        } catch (error) {
+            await stopTied(driver);
             throw error;
         }
-        return value;
-    }
-    for (let tries = 0; ; tries++) {
-        try {
-            if ((await request('GET', '/status')).ready) break;
-        } catch (error) {
-            if (tries > 100) throw error;
-        }
-        await sleep(100);
-    }
-    const { sessionId, capabilities } = await request('POST', '/session', {
-        capabilities: {
-            alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } },
-        },
-    });
-    const session = `/session/${sessionId}`;
-    await request('POST', `${session}/timeouts`, { script: 600000, pageLoad: 60000 });
-    // The session's first window stays open, empty: a session ends with its last window.
-    const home = await request('GET', `${session}/window`);
-
-    // One command at a time, each in its page's window.
-    let queue = Promise.resolve();
-    let current = home;
-    function command(handle, method, path, body) {
-        const run = queue.then(async () => {
-            if (handle !== current) {
-                await request('POST', `${session}/window`, { handle });
-                current = handle;
-            }
-            return request(method, `${session}${path}`, body);
-        });
-        queue = run.catch(() => {});
-        return run;
+        // One command at a time.
+        let queue = Promise.resolve();
+        const run = (method, path, body) => {
+            const next = queue.then(() => request(method, `${session}${path}`, body));
+            queue = next.catch(() => {});
+            return next;
+        };
+        return {
+            run,
+            async end() {
+                closing = true;
+                try {
+                    await queue;
+                    await request('DELETE', session);
+                } catch {
+                    // already gone: the test that saw it has said so
+                } finally {
+                    await stopTied(driver);
+                }
+            },
+        };
     }
 
     let copies = 0;
@@ -388,12 +525,23 @@ async function launchWebKit(env) {
         return pathToFileURL(copy).href + address.search + address.hash;
     }
 
+    // The next page's session, started while the test goes on with the page before (the first
+    // one at once: a browser that cannot start fails the launch).
+    let spare = Promise.resolve(await newSession());
+    const nextSession = () => {
+        const session = spare;
+        spare = newSession();
+        spare.catch(() => {}); // its failure is the next page's
+        return session;
+    };
+
     return {
         name: 'webkit',
-        version: capabilities.browserVersion,
+        version,
         async newPage({ viewport = defaultViewport } = {}) {
-            const { handle } = await command(home, 'POST', '/window/new', { type: 'window' });
-            const run = (method, path, body) => command(handle, method, path, body);
+            const session = await nextSession();
+            open.add(session);
+            const { run } = session;
             // Classic WebDriver's scripts give no user activation.
             const evaluate = async (fn, arg) => {
                 const script = `const done = arguments[arguments.length - 1];
@@ -413,7 +561,13 @@ async function launchWebKit(env) {
                     });
                 }
             };
-            await resize();
+            try {
+                await resize();
+            } catch (error) {
+                open.delete(session);
+                await session.end();
+                throw error;
+            }
             const actions = source => run('POST', '/actions', { actions: [source] });
             const centreOf = async selector => {
                 const element = await run('POST', '/element', { using: 'css selector', value: selector });
@@ -427,7 +581,9 @@ async function launchWebKit(env) {
                 evaluate,
                 waitForFunction: (fn, arg, options) =>
                     pollUntil(evaluate, fn, arg, options, error =>
-                        /javascript error|no such window|stale|unknown error/i.test(error.message),
+                        /javascript error|no such window|no such frame|stale|unknown error/i.test(
+                            error.message,
+                        ),
                     ),
                 keyboard: {
                     async press(key) {
@@ -472,17 +628,16 @@ async function launchWebKit(env) {
                 screenshot: async () => Buffer.from(await run('GET', '/screenshot'), 'base64'),
                 problems: () => evaluate(() => window.pageProblems || ['the page has no problem logger']),
                 async close() {
-                    await run('DELETE', '/window');
-                    current = null;
+                    open.delete(session);
+                    await session.end();
                 },
             };
         },
         async close() {
             try {
-                await queue;
-                await request('DELETE', session);
+                const last = await spare.catch(() => null);
+                await Promise.all([...open, ...(last ? [last] : [])].map(session => session.end()));
             } finally {
-                await stopTied(driver);
                 await xvfb.stop();
                 rmSync(scratch, { recursive: true, force: true });
             }

@@ -14,6 +14,7 @@ import {
     firstDifference,
     openPage,
     pagePicture,
+    pagesAtOnce,
     pageUrl,
     pressKeys,
     readPng,
@@ -73,7 +74,9 @@ const ownSequences = {
 // The main table in each engine: Chromium, Firefox and WebKitGTK (DRILLS_ENGINES: a comma-
 // separated few of them; the sections after it are Chromium's alone).
 for (const engineName of engines) {
-    describe(`in ${engineName}, each page shows what the replay tool shows`, () => {
+    describe(`in ${engineName}, each page shows what the replay tool shows`, {
+        concurrency: pagesAtOnce,
+    }, () => {
         let engine;
         before(async () => {
             engine = await engineFor(engineName);

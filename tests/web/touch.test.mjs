@@ -11,6 +11,7 @@ import {
     launchBrowser,
     openPage,
     pagePicture,
+    pagesAtOnce,
     pageUrl,
     replay,
     settle,
@@ -129,7 +130,7 @@ const plays = {
     pellatch: ['1', '1', '0', 'Enter', '2', '2', '4', '7', '2', '2', '3'],
 };
 
-describe('every drill played with taps alone', () => {
+describe('every drill played with taps alone', { concurrency: pagesAtOnce }, () => {
     for (const device of Object.keys(devices)) {
         for (const drill of drills.filter(name => plays[name])) {
             test(`${drill} on a ${device}`, async () => {
