@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
+import { catalogue } from '../../tools/web/catalogue.mjs';
 import { launchEngine } from './engines.mjs';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -22,12 +23,9 @@ export function siteDrills() {
     return readFileSync(list, 'utf8').split('\n').filter(Boolean);
 }
 
-// The menu name of each drill (the topic its page's title names first), from drills/catalogue.tsv.
+// The menu name of each drill (the topic its page's title names first), from the catalogue.
 export const topics = Object.fromEntries(
-    readFileSync(join(root, 'drills/catalogue.tsv'), 'utf8')
-        .split('\n')
-        .filter(line => /^[a-z]/.test(line))
-        .map(line => line.split('\t').slice(0, 2)),
+    Object.entries(catalogue).map(([drill, { menuName }]) => [drill, menuName]),
 );
 
 export function pageUrl(name, query = '') {

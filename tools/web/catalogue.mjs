@@ -1,6 +1,6 @@
-// The drills' catalogue (drills/catalogue.tsv) for the web tools: each drill's menu name, what
-// it drills in one line and what its first screen shows (the second, third and last fields
-// of its row), by program name.
+// The drills' catalogue (drills/catalogue.tsv) for the JavaScript tools and tests, the one
+// reader of it in JavaScript: each drill's menu name, what it drills in one line and what its
+// first screen shows (the second, third and last fields of its row), by program name.
 import { readFileSync } from 'node:fs';
 
 export const catalogue = Object.fromEntries(

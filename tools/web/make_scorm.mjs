@@ -24,14 +24,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { withoutApp } from './app.mjs';
-
-const menuNames = Object.fromEntries(
-    readFileSync(new URL('../../drills/catalogue.tsv', import.meta.url), 'utf8')
-        .split('\n')
-        .filter(line => /^[a-z]/.test(line))
-        .map(line => line.split('\t'))
-        .map(([drill, menuName]) => [drill, menuName]),
-);
+import { catalogue } from './catalogue.mjs';
 
 const [site, masteryText = '80'] = process.argv.slice(2);
 if (!site) {
@@ -101,7 +94,7 @@ const standards = {
 
 function manifest(drill, standard) {
     const { namespaces, schemaVersion, scormType, passing } = standards[standard];
-    const title = escapeHtml(menuNames[drill] || drill);
+    const title = escapeHtml(catalogue[drill] ? catalogue[drill].menuName : drill);
     const page = `${drill}.html`;
     return `<?xml version="1.0" encoding="UTF-8"?>
 <manifest identifier="electronics-drills-${drill}-${standard}" version="1"
