@@ -239,8 +239,8 @@ for (const engineName of engines) {
                     null,
                 );
 
-                // The whole round, from the picture through every key of the keypad and the bar's
-                // controls back to the picture (past the last one the browser's own bar may take
+                // The whole round, from the picture through the keypad (one stop: its keys are
+                // reached with the arrow keys) and the bar's controls back to the picture (past the last one the browser's own bar may take
                 // a Tab), each with its focus ring (where the window has the focus: an automated
                 // window may have none, and then nothing in it matches :focus). Shift+Tab goes
                 // back a step.
@@ -248,6 +248,12 @@ for (const engineName of engines) {
                     [...document.querySelectorAll('#keys button')].map(key => `key ${key.dataset.key}`),
                 );
                 assert.ok(keys.length > 10, `the keypad holds ${keys}`);
+                const stop = await page.evaluate(() =>
+                    [...document.querySelectorAll('#keys button')]
+                        .filter(key => key.tabIndex === 0)
+                        .map(key => `key ${key.dataset.key}`),
+                );
+                assert.equal(stop.length, 1, `one key of the keypad in the Tab order: ${stop}`);
                 const round = [];
                 do {
                     await page.keyboard.press('Tab');
@@ -265,7 +271,7 @@ for (const engineName of engines) {
                 } while (round.at(-1) !== '#picture' && round.length < 40);
                 assert.deepEqual(
                     round.filter(place => place !== 'nothing'),
-                    [...keys, '#sound', '#show-keys', '#full-screen', '#to-list', '#picture'],
+                    [...stop, '#sound', '#show-keys', '#full-screen', '#to-list', '#picture'],
                 );
                 assert.deepEqual(await page.problems(), []);
             } finally {

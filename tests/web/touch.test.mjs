@@ -13,6 +13,7 @@ import {
     pagePicture,
     pagesAtOnce,
     pageUrl,
+    pressKeys,
     replay,
     settle,
     siteDrills,
@@ -348,6 +349,80 @@ describe('the keypad on a desktop', () => {
         const key = page.locator('#keys button[data-key="5"]');
         await key.focus();
         assert.notEqual(await key.evaluate(element => getComputedStyle(element).outlineStyle), 'none');
+        await page.close();
+    });
+});
+
+describe('the keypad by pointer and by keyboard', () => {
+    test('a key pressed and released off the keypad, or off the window, is drawn pressed no more', {
+        skip: !drills.includes('trelvin'),
+    }, async () => {
+        const page = await openPage(browser, pageUrl('trelvin.html', `?clock=${clock}`));
+        await page.locator('#show-keys').click();
+        await pressKeys(page, [' ']);
+        await keysSettled(await watchKeys(page));
+        const pressedKeys = () => page.locator('#keys button.down').count();
+        for (const releaseAt of ['picture', 'outside']) {
+            const box = await page.locator('#keys button[data-key="5"]').boundingBox();
+            await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+            await page.mouse.down();
+            await settle(page);
+            assert.equal(await pressedKeys(), 1, 'drawn pressed while down');
+            if (releaseAt === 'picture') await page.mouse.move(100, 100, { steps: 4 });
+            else await page.mouse.move(-50, -50, { steps: 4 });
+            await page.mouse.up();
+            await page.waitForFunction(() => !document.querySelector('#keys button.down'), null, {
+                timeout: 5000,
+            });
+        }
+        assert.equal(await page.locator('#entry-text').textContent(), 'Typed so far: 55');
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+
+    test('the keypad is one Tab stop, the arrow keys move among its keys, and the stop stays where left', {
+        skip: !drills.includes('trelvin'),
+    }, async () => {
+        const page = await openPage(browser, pageUrl('trelvin.html', `?clock=${clock}`));
+        await page.locator('#show-keys').click();
+        await pressKeys(page, [' ']);
+        await keysSettled(await watchKeys(page));
+        const stops = await page.evaluate(() =>
+            [...document.querySelectorAll('#keys button')]
+                .filter(key => key.tabIndex >= 0)
+                .map(key => key.dataset.key),
+        );
+        assert.deepEqual(stops, ['1']);
+        const focused = () =>
+            page.evaluate(() => document.activeElement.dataset.key ?? document.activeElement.id);
+        await page.locator('#keys button[data-key="1"]').focus();
+        // 1 2 3 / 4 5 6 / 7 8 9 / . 0, then Back and Enter (and Tunes) in a row of their own.
+        for (const [arrow, key] of [
+            ['ArrowRight', '2'],
+            ['ArrowDown', '5'],
+            ['ArrowDown', '8'],
+            ['ArrowLeft', '7'],
+            ['ArrowUp', '4'],
+            ['End', 'F1'],
+            ['Home', '1'],
+            ['ArrowLeft', '1'],
+            ['ArrowDown', '4'],
+        ])
+            await page.keyboard
+                .press(arrow)
+                .then(async () => assert.equal(await focused(), key, `${arrow} to ${key}`));
+        // Nothing of it reached the drill; Tab leaves the keypad for the bar, Shift+Tab comes
+        // back to the key left.
+        assert.equal(await page.locator('#entry-text').textContent(), '');
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(), 'sound');
+        await page.keyboard.press('Shift+Tab');
+        assert.equal(await focused(), '4');
+        await page.keyboard.press('Enter'); // the key with the focus: a 4 typed
+        await settle(page);
+        assert.equal(await page.locator('#entry-text').textContent(), 'Typed so far: 4');
+        assert.equal(await focused(), '4');
+        assert.deepEqual(page.problems, []);
         await page.close();
     });
 });

@@ -1,6 +1,7 @@
 // The on-screen keypad (#keys): at each wait, a button for every key that wait takes, each
 // tap one key press queued like a typed key. Shown on a touch screen (a coarse pointer or the
-// first touch) and on request (the bar's Keypad button); physical keys work either way.
+// first touch) and on request (the bar's Keypad button); physical keys work either way. For the
+// keyboard it is one Tab stop, the arrow keys (and Home, End) moving among its keys.
 // keys.js makes one with drillKeypad and tells it each wait; screen.js lays the page out again
 // as it shows or hides (relayout); reader.js shows the drill's sound switch on the Tunes key
 // (showTunes).
@@ -18,6 +19,7 @@ function drillKeypad({ press, relayout, showTunes }) {
     const after = { Enter: '⏎' };
 
     let current = null; // the wait the keys were made for
+    let lastFocused = null; // the key that had the focus last, by its data-key: the Tab stop
     let madeAt = -Infinity; // when the keys were made: a tap sooner after was meant for the keys before
     const settleTime = 300; // milliseconds
 
@@ -72,7 +74,7 @@ function drillKeypad({ press, relayout, showTunes }) {
         if (wait.sound) functions.push('F1');
 
         // A key that has the focus (a keyboard or a switch moved there) keeps it through the
-        // change, or hands it to the first key of the new wait.
+        // change, or hands it to the first key of the new wait; so does the Tab stop.
         const focusedKey = pad.contains(document.activeElement) ? document.activeElement.dataset.key : null;
         pad.replaceChildren();
         madeAt = performance.now();
@@ -101,12 +103,56 @@ function drillKeypad({ press, relayout, showTunes }) {
             row.append(...functions.map(key => button(key)));
             pad.append(row);
         }
-        if (focusedKey !== null) {
-            const keys = [...pad.querySelectorAll('button')];
-            const same = keys.find(element => element.dataset.key === focusedKey) ?? keys[0];
-            if (same) same.focus();
-        }
+        const keys = padKeys();
+        const stop = keys.find(element => element.dataset.key === lastFocused) ?? keys[0];
+        for (const element of keys) element.tabIndex = element === stop ? 0 : -1;
+        if (focusedKey !== null && stop) stop.focus();
     }
+
+    const padKeys = () => [...pad.querySelectorAll('button[data-key]')];
+    pad.addEventListener('focusin', event => {
+        const target = event.target.closest('button[data-key]');
+        if (!target) return;
+        lastFocused = target.dataset.key;
+        for (const element of padKeys()) element.tabIndex = element === target ? 0 : -1;
+    });
+
+    // The key an arrow key moves to from this one: the one before or after it in the keypad's
+    // order (Left, Right), the nearest one above or below it as laid out (Up, Down), the first
+    // or the last (Home, End); none past an edge.
+    function neighbour(from, arrow) {
+        const keys = padKeys();
+        const at = keys.indexOf(from);
+        if (arrow === 'ArrowLeft') return keys[at - 1];
+        if (arrow === 'ArrowRight') return keys[at + 1];
+        if (arrow === 'Home') return keys[0];
+        if (arrow === 'End') return keys.at(-1);
+        const box = from.getBoundingClientRect();
+        const middle = box.left + box.width / 2;
+        const up = arrow === 'ArrowUp';
+        let best = null;
+        let bestDistance = Infinity;
+        for (const element of keys) {
+            const other = element.getBoundingClientRect();
+            if (up ? other.bottom > box.top + 1 : other.top < box.bottom - 1) continue;
+            const down = up ? box.top - other.bottom : other.top - box.bottom;
+            const across = Math.abs(other.left + other.width / 2 - middle);
+            const distance = down * 10000 + across;
+            if (distance < bestDistance) {
+                best = element;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    pad.addEventListener('keydown', event => {
+        const from = event.target.closest('button[data-key]');
+        if (!from || event.altKey || event.ctrlKey || event.metaKey) return;
+        if (!['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End'].includes(event.key)) return;
+        event.preventDefault();
+        const to = neighbour(from, event.key);
+        if (to) to.focus();
+    });
 
     // A key's press is its pointer going down (at once, however short the tap), or a click that
     // no pointer made (detail 0: a screen reader's activation). A pointer's click is no second
@@ -119,13 +165,24 @@ function drillKeypad({ press, relayout, showTunes }) {
         event.preventDefault(); // no focus, no text selection, no long-press menu
         if (performance.now() - madeAt < settleTime) return;
         target.classList.add('down');
+        // The key keeps the pointer, so that its release reaches the page even off the window.
+        if (target.setPointerCapture) {
+            try {
+                target.setPointerCapture(event.pointerId);
+            } catch {
+                // a pointer already gone
+            }
+        }
         press(target.dataset.key);
     });
+    // A key is drawn pressed until its pointer goes up or away, wherever that happens: on the
+    // key, elsewhere on the page, or outside the window (which ends the pointer's capture).
     const released = () => {
         for (const element of pad.querySelectorAll('.down')) element.classList.remove('down');
     };
-    pad.addEventListener('pointerup', released);
-    pad.addEventListener('pointercancel', released);
+    for (const ending of ['pointerup', 'pointercancel', 'lostpointercapture'])
+        window.addEventListener(ending, released, true);
+    window.addEventListener('blur', released);
     pad.addEventListener('click', event => {
         const target = event.target.closest('button[data-key]');
         if (target && event.detail === 0) press(target.dataset.key);
