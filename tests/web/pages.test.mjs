@@ -448,6 +448,7 @@ describe('the URL query', chromiumOnly, () => {
         assert.deepEqual(warnings, [
             [
                 "pellatch: the page takes no option 'x'; ignored",
+                "pellatch: the page takes no option ''; ignored",
                 "pellatch: the page takes no option 'lang'; ignored",
                 "pellatch: the page's option 'band-names' takes nothing, 1 or true (on), 0 or false (off), not 'maybe'; ignored",
             ].join('\n'),
