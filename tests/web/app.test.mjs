@@ -1,18 +1,18 @@
 // The web folder as an installable app that works offline: copies of the site served from a
-// loopback HTTP server, each under a folder of its own. In Chromium (through Playwright): the
-// manifest and installability as its DevTools protocol reports them; the pages offline after
+// loopback HTTP server, each under a folder of its own (site_server.mjs). In Chromium (through
+// Playwright): the manifest, installability and each copy's own app id as its DevTools
+// protocol reports them; the pages offline after
 // one visit, equal to the replay tool; a rebuilt folder reaching the next visit (and no drill
 // under way) with the old cache gone; and nothing of it from file:// or in the SCORM packages.
 // In Firefox and WebKitGTK (engines.mjs): the worker installs, the pages play offline, and a
-// rebuilt folder reaches the next visit.
+// rebuilt folder reaches the next visit. What stops an install on its way, and copies that
+// differ from their build: offline.test.mjs.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { chromium } from 'playwright-core';
 import {
     clock,
     firstDifference,
@@ -22,97 +22,31 @@ import {
     pressKeys,
     readPng,
     replay,
-    root,
     settle,
     site,
     siteDrills,
     topics,
 } from './browser.mjs';
 import { engineAbilities, engineNames, launchEngine } from './engines.mjs';
+import { cacheOf, rebuild, rebuiltPage, startSiteServer } from './site_server.mjs';
 
 const drills = siteDrills();
 // The engines to run in (DRILLS_ENGINES: a comma-separated few; all three without it).
 const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
 const chromiumOnly = { skip: !engines.includes('chromium') && 'these run with the Chromium tests' };
 const scratch = mkdtempSync(join(tmpdir(), 'drills-app-'));
-const folders = {}; // the served copies of the site, by the path they are served under
-const served = []; // the paths the server answered, in order
-let networkCut = false; // the server drops every request, as a network that is down
 let server;
-let origin;
 let browser;
 
-const types = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript',
-    '.webmanifest': 'application/manifest+json',
-    '.png': 'image/png',
-    '.txt': 'text/plain',
-};
-function serve(request, response) {
-    if (networkCut) {
-        request.socket.destroy();
-        return;
-    }
-    const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-    served.push(path);
-    if (path === '/outside.txt') {
-        response.writeHead(200, { 'content-type': types['.txt'] });
-        response.end('outside the folder\n');
-        return;
-    }
-    for (const [prefix, folder] of Object.entries(folders)) {
-        if (!path.startsWith(prefix)) continue;
-        const relative = normalize(path.slice(prefix.length) || 'index.html').replace(/^(\.\.[/\\])+/, '');
-        try {
-            const body = readFileSync(join(folder, relative));
-            response.writeHead(200, {
-                'content-type': types[extname(relative)] || 'application/octet-stream',
-            });
-            response.end(body);
-            return;
-        } catch {
-            break;
-        }
-    }
-    response.writeHead(404);
-    response.end();
-}
-
-// A copy of the site (without its SCORM packages), served under /NAME/.
-function servedCopy(name) {
-    const folder = join(scratch, name);
-    cpSync(site, folder, { recursive: true, filter: source => !source.startsWith(join(site, 'scorm')) });
-    folders[`/${name}/`] = folder;
-    return { folder, base: `${origin}/${name}/` };
-}
-
 before(async () => {
-    server = createServer(serve);
-    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-    origin = `http://127.0.0.1:${server.address().port}`;
+    server = await startSiteServer();
     if (engines.includes('chromium')) browser = await launchBrowser();
 });
 after(async () => {
     await browser?.close();
-    server?.close();
+    await server?.close();
     rmSync(scratch, { recursive: true, force: true });
 });
-
-// Headless chromium with a profile of its own in the folder: a context of the browser's, being
-// incognito, cannot install an app.
-async function launchProfile(folder) {
-    const executablePath =
-        process.env.CHROMIUM ||
-        execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {
-            encoding: 'utf8',
-        }).trim();
-    return chromium.launchPersistentContext(folder, {
-        executablePath,
-        headless: true,
-        args: ['--disable-gpu', '--no-first-run', '--disable-background-networking'],
-    });
-}
 
 // A fresh profile's page, its console errors and uncaught exceptions collected.
 async function newPage() {
@@ -134,22 +68,6 @@ async function firstVisit(page, url) {
 }
 
 const cacheNames = page => page.evaluate(() => caches.keys());
-const workerVersion = folder =>
-    readFileSync(join(folder, 'service-worker.js'), 'utf8').match(/const version = '([0-9a-f]+)'/)[1];
-
-// The copy's pellatch page (or first drill's) changed as a rebuild would change it, and its
-// manifest and service worker made again by the build's own tool.
-function rebuild(folder, mark) {
-    const page = join(folder, `${drills.includes('pellatch') ? 'pellatch' : drills[0]}.html`);
-    const html = readFileSync(page, 'utf8').replace(
-        /<meta name="build" content="\d+">\n|(?=<title>)/,
-        `<meta name="build" content="${mark}">\n`,
-    );
-    writeFileSync(page, html);
-    execFileSync('node', [join(root, 'tools/web/make_app.mjs'), folder], {
-        stdio: ['ignore', 'ignore', 'inherit'],
-    });
-}
 const buildMark = page => page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? null);
 
 // Until check() holds, asked every 100 ms for up to 30 s; a page being replaced meanwhile (a
@@ -215,50 +133,57 @@ async function playOffline(page, base) {
 }
 
 describe('installable', chromiumOnly, () => {
-    test('the manifest parses without errors, and the app is installable', async () => {
-        const { base, folder } = servedCopy('installable');
-        const context = await launchProfile(join(scratch, 'profile'));
-        const page = context.pages()[0] ?? (await context.newPage());
-        page.problems = [];
-        page.on(
-            'console',
-            message => message.type() === 'error' && page.problems.push(`console: ${message.text()}`),
-        );
-        page.on('pageerror', error => page.problems.push(`page error: ${error.message}`));
-        await firstVisit(page, `${base}index.html`);
-        const cdp = await context.newCDPSession(page);
-        const { url, errors, data } = await cdp.send('Page.getAppManifest');
-        assert.equal(url, `${base}manifest.webmanifest`);
-        assert.deepEqual(errors, []);
-        assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    test('the manifest parses without errors, the app is installable, and each copy on one server is an app of its own', async () => {
+        const copies = [server.copy('installable'), server.copy('installable-b')];
+        const engine = await launchEngine('chromium', { profile: join(scratch, 'profile') });
+        try {
+            const ids = [];
+            for (const { base } of copies) {
+                const page = await engine.newPage();
+                await firstVisit(page, `${base}index.html`);
+                const cdp = await page.raw.context().newCDPSession(page.raw);
+                const { url, errors, data } = await cdp.send('Page.getAppManifest');
+                assert.equal(url, `${base}manifest.webmanifest`);
+                assert.deepEqual(errors, []);
+                assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+                ids.push((await cdp.send('Page.getAppId')).appId);
 
-        const manifest = JSON.parse(data);
-        assert.equal(new URL(manifest.start_url, url).href, base);
-        assert.equal(new URL(manifest.scope, url).href, base);
-        assert.equal(manifest.display, 'standalone');
-        assert.equal(manifest.orientation, 'any');
-        assert.deepEqual(
-            manifest.shortcuts.map(({ name, url }) => ({ name, url })),
-            drills.map(drill => ({ name: topics[drill], url: `${drill}.html` })),
-        );
-        // Every icon is the PNG its entry says, and the maskable one is opaque to its corners.
-        const icons = [...manifest.icons, ...manifest.shortcuts.flatMap(shortcut => shortcut.icons)];
-        assert.deepEqual(
-            manifest.icons.map(icon => `${icon.sizes} ${icon.purpose ?? 'any'}`),
-            ['192x192 any', '512x512 any', '512x512 maskable'],
-        );
-        for (const icon of icons) {
-            const { width, height, rgba } = readPng(readFileSync(join(folder, icon.src)));
-            assert.equal(`${width}x${height}`, icon.sizes, icon.src);
-            if (icon.purpose === 'maskable')
-                assert.equal(rgba[3], 255, `${icon.src} is transparent in its corner`);
+                const manifest = JSON.parse(data);
+                assert.equal(new URL(manifest.start_url, url).href, base);
+                assert.equal(new URL(manifest.scope, url).href, base);
+                assert.equal(manifest.display, 'standalone');
+                assert.equal(manifest.orientation, 'any');
+                assert.deepEqual(
+                    manifest.shortcuts.map(({ name, url }) => ({ name, url })),
+                    drills.map(drill => ({ name: topics[drill], url: `${drill}.html` })),
+                );
+                // Every icon is the PNG its entry says, and the maskable one is opaque to its corners.
+                const icons = [...manifest.icons, ...manifest.shortcuts.flatMap(shortcut => shortcut.icons)];
+                assert.deepEqual(
+                    manifest.icons.map(icon => `${icon.sizes} ${icon.purpose ?? 'any'}`),
+                    ['192x192 any', '512x512 any', '512x512 maskable'],
+                );
+                for (const icon of icons) {
+                    const { width, height, rgba } = readPng(readFileSync(join(site, icon.src)));
+                    assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+                    if (icon.purpose === 'maskable')
+                        assert.equal(rgba[3], 255, `${icon.src} is transparent in its corner`);
+                }
+                assert.deepEqual(await page.problems(), []);
+                await page.close();
+            }
+            // The app's id, as Chromium takes it, is each copy's own address.
+            assert.deepEqual(
+                ids,
+                copies.map(({ base }) => base),
+            );
+        } finally {
+            await engine.close();
         }
-        assert.deepEqual(page.problems, []);
-        await context.close();
     });
 
     test('the index and every drill page link the manifest and the home-screen icon', async () => {
-        const { base, folder } = servedCopy('linked');
+        const { base, folder } = server.copy('linked');
         const { context, page } = await newPage();
         for (const name of ['index.html', ...drills.map(drill => `${drill}.html`)]) {
             await page.goto(`${base}${name}`);
@@ -291,7 +216,7 @@ describe('installable', chromiumOnly, () => {
 
 describe('offline', chromiumOnly, () => {
     test('after one visit, with the network cut, the index and the drills load and play as the replay', async () => {
-        const { base } = servedCopy('offline');
+        const { base } = server.copy('offline');
         const { context, page } = await newPage();
         const responses = [];
         page.on('response', response =>
@@ -313,8 +238,8 @@ describe('offline', chromiumOnly, () => {
         );
 
         await context.setOffline(true);
-        networkCut = true; // the browser's own requests too (the worker's update check)
-        const before = served.length;
+        await server.stop(); // the browser's own requests too (the worker's update check)
+        const before = server.served.length;
         responses.length = 0;
         await playOffline(page, base);
         assert.deepEqual(
@@ -322,7 +247,7 @@ describe('offline', chromiumOnly, () => {
             [],
             'answered by the network',
         );
-        assert.deepEqual(served.slice(before), [], 'asked of the server');
+        assert.deepEqual(server.served.slice(before), [], 'asked of the server');
         assert.deepEqual(page.problems, []);
         assert.equal(
             await page.evaluate(() =>
@@ -333,38 +258,29 @@ describe('offline', chromiumOnly, () => {
             ),
             'failed',
         );
-        networkCut = false;
+        await server.start();
         await context.close();
     });
 });
 
 describe('a new build', chromiumOnly, () => {
     test("reaches the next visit, its old cache deleted and other folders' kept; a drill under way plays on", async () => {
-        const other = servedCopy('other-folder');
-        const { base, folder } = servedCopy('rebuilt');
-        const drill = drills.includes('pellatch') ? 'pellatch' : drills[0];
+        const other = server.copy('other-folder');
+        const { base, folder } = server.copy('rebuilt');
+        const drill = rebuiltPage(drills).replace('.html', '');
         const { context, page } = await newPage();
         await firstVisit(page, `${other.base}index.html`);
         await firstVisit(page, `${base}index.html`);
         const first = await cacheNames(page);
-        assert.deepEqual(
-            first.sort(),
-            [
-                `electronics-drills ${other.base} ${workerVersion(other.folder)}`,
-                `electronics-drills ${base} ${workerVersion(folder)}`,
-            ].sort(),
-        );
+        assert.deepEqual(first.sort(), [cacheOf(other.base, other.folder), cacheOf(base, folder)].sort());
 
         // The next visit opens the cached page, the new build is found, and the page (nothing
         // done on it yet) reloads itself into it.
-        rebuild(folder, 2);
+        rebuild(folder, drills, 2);
         await page.goto(`${base}${drill}.html?clock=${clock}`);
         await showsBuild(page, '2');
         await settle(page);
-        await keepsCaches(page, [
-            `electronics-drills ${other.base} ${workerVersion(other.folder)}`,
-            `electronics-drills ${base} ${workerVersion(folder)}`,
-        ]);
+        await keepsCaches(page, [cacheOf(other.base, other.folder), cacheOf(base, folder)]);
 
         // A drill under way is not reloaded when the next build takes over; its Start again opens it.
         const keys = ['1'];
@@ -375,7 +291,7 @@ describe('a new build', chromiumOnly, () => {
                 window.tookOver = true;
             });
         });
-        rebuild(folder, 3);
+        rebuild(folder, drills, 3);
         await page.evaluate(() =>
             navigator.serviceWorker.getRegistration().then(registration => registration.update()),
         );
@@ -448,29 +364,25 @@ describe('without the app', chromiumOnly, () => {
 describe('in Firefox and WebKit', () => {
     for (const name of engines.filter(engine => engine !== 'chromium')) {
         test(`${name}: the worker installs, the pages play offline, and a new build reaches the next visit`, async () => {
-            const { base, folder } = servedCopy(`in-${name}`);
+            const { base, folder } = server.copy(`in-${name}`);
             const engine = await launchEngine(name);
             const page = await engine.newPage();
             try {
                 await firstVisit(page, `${base}index.html`);
-                assert.deepEqual(await cacheNames(page), [
-                    `electronics-drills ${base} ${workerVersion(folder)}`,
-                ]);
-                networkCut = true;
-                const before = served.length;
+                assert.deepEqual(await cacheNames(page), [cacheOf(base, folder)]);
+                await server.stop();
+                const before = server.served.length;
                 try {
                     await playOffline(page, base);
                 } finally {
-                    networkCut = false;
+                    await server.start();
                 }
-                assert.deepEqual(served.slice(before), []);
+                assert.deepEqual(server.served.slice(before), []);
 
-                rebuild(folder, 2);
-                await page.goto(
-                    `${base}${drills.includes('pellatch') ? 'pellatch' : drills[0]}.html?clock=${clock}`,
-                );
+                rebuild(folder, drills, 2);
+                await page.goto(`${base}${rebuiltPage(drills)}?clock=${clock}`);
                 await showsBuild(page, '2');
-                await keepsCaches(page, [`electronics-drills ${base} ${workerVersion(folder)}`]);
+                await keepsCaches(page, [cacheOf(base, folder)]);
                 // WebKitGTK's WebDriver reports no console, and the engines' logger goes into file:// pages alone.
                 if (engineAbilities[name].console) assert.deepEqual(await page.problems(), []);
             } finally {

@@ -9,6 +9,11 @@
 //   const page = await engine.newPage({ viewport, touch });  //   environment (a sound server)
 //   await page.goto(url); await page.keyboard.press('Enter'); await page.problems(); ...
 //
+// With { profile: FOLDER } (Chromium and Firefox), the browser keeps its storage in FOLDER and
+// its pages share it, so that a later launch with the same folder finds it again; kill()
+// then ends the browser as a crash or a power cut would (SIGKILL to all its processes).
+// WebKitGTK's WebDriver starts every session with empty storage, so it has no profile.
+//
 // A page has: goto(url), evaluate(fn, arg), waitForFunction(fn, arg, { timeout, polling }),
 // keyboard.press(key) (a character, Enter, Backspace, Escape, Tab, F1, Shift, Alt+Enter),
 // click(selector), tap(selector), title(), screenshot() (PNG bytes), problems() (console
@@ -39,12 +44,13 @@ import puppeteer from 'puppeteer-core';
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
 // Whether an engine's automation taps as a touch screen does (touch pointer and touch events;
-// Chromium's also makes a coarse pointer). WebKitGTK's WebDriver has no touch: a tap there is
-// the mouse's. Nor does it report the console: the page's copy logs its own problems.
+// Chromium's also makes a coarse pointer), and whether it reports a page's console. WebKitGTK's
+// WebDriver has no touch: a tap there is the mouse's. Nor does it report the console: a
+// file:// page's copy logs its own problems, and a served page's are not seen.
 export const engineAbilities = {
-    chromium: { touch: true },
-    firefox: { touch: true },
-    webkit: { touch: false },
+    chromium: { touch: true, console: true },
+    firefox: { touch: true, console: true },
+    webkit: { touch: false, console: false },
 };
 
 // A browser that ends under a test (a crash, not the test's own doing) is noted in the file
@@ -54,7 +60,8 @@ export const engineCrash = 'the browser engine ended under the test';
 function noteCrash(what) {
     if (process.env.DRILLS_ENGINE_CRASHES) appendFileSync(process.env.DRILLS_ENGINE_CRASHES, `${what}\n`);
 }
-// Notes a Playwright or Puppeteer browser that ends other than by its own close().
+// Notes a Playwright or Puppeteer browser that ends other than by its own close() or the
+// test's kill (the function returned, called before it kills).
 function watchEnd(browser, name) {
     let closing = false;
     const close = browser.close.bind(browser);
@@ -63,6 +70,9 @@ function watchEnd(browser, name) {
         return close(...args);
     };
     browser.on('disconnected', () => closing || noteCrash(`${name}: the browser ended`));
+    return () => {
+        closing = true;
+    };
 }
 
 const defaultViewport = { width: 960, height: 720 };
@@ -120,29 +130,44 @@ function program(variable, names, what) {
     return found;
 }
 
-export async function launchEngine(name, { env = {} } = {}) {
-    if (name === 'chromium') return launchChromium(env);
-    if (name === 'firefox') return launchFirefox(env);
-    if (name === 'webkit') return launchWebKit(env);
+export async function launchEngine(name, { env = {}, profile = null } = {}) {
+    if (name === 'chromium') return profile ? launchChromiumProfile(env, profile) : launchChromium(env);
+    if (name === 'firefox') return launchFirefox(env, profile);
+    if (name === 'webkit') {
+        if (profile)
+            throw new Error("WebKitGTK's WebDriver starts every session with empty storage: no profile");
+        return launchWebKit(env);
+    }
     throw new Error(`no browser engine '${name}' (${engineNames.join(', ')})`);
 }
 
+// A process group's end: SIGKILL to every process in it, resolved once its leader has exited.
+function killGroup(child) {
+    return new Promise(resolve => {
+        if (child.exitCode !== null || child.signalCode !== null) return resolve();
+        child.once('exit', () => resolve());
+        process.kill(-child.pid, 'SIGKILL');
+    });
+}
+
 // ---- Chromium ----
+
+const chromiumArgs = [
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--autoplay-policy=document-user-activation-required',
+];
 
 async function launchChromium(env) {
     const browser = await chromium.launch({
         executablePath: program('CHROMIUM', ['chromium', 'chromium-browser'], 'chromium'),
         headless: true,
         env: { ...process.env, ...env },
-        args: [
-            '--disable-gpu',
-            '--disable-quic',
-            '--no-first-run',
-            '--disable-background-networking',
-            '--disable-component-update',
-            '--disable-sync',
-            '--autoplay-policy=document-user-activation-required',
-        ],
+        args: chromiumArgs,
         // Sound starts at a student's gesture, as in a desktop browser (headless Chromium and
         // Playwright would let it start at once), and is heard (Playwright would mute it).
         ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required', '--mute-audio'],
@@ -154,63 +179,125 @@ async function launchChromium(env) {
         browser,
         async newPage({ viewport = defaultViewport, touch = false } = {}) {
             const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: touch });
-            const page = await context.newPage();
-            const problems = [];
-            page.on(
-                'console',
-                message => message.type() === 'error' && problems.push(`console: ${message.text()}`),
-            );
-            page.on('pageerror', error => problems.push(`page error: ${error.message}`));
-            page.on('crash', () => {
-                noteCrash('chromium: a page crashed');
-                problems.push(`${engineCrash} (the page crashed)`);
-            });
-            const devTools = await context.newCDPSession(page);
-            const evaluate = async (fn, arg) => {
-                const { result, exceptionDetails } = await devTools.send('Runtime.evaluate', {
-                    expression: evaluation(fn, arg),
-                    awaitPromise: true,
-                    returnByValue: true,
-                    userGesture: false,
-                });
-                if (exceptionDetails)
-                    throw new Error(
-                        `in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`,
-                    );
-                return JSON.parse(result.value);
-            };
-            return {
-                raw: page,
-                goto: async url => void (await page.goto(url)),
-                evaluate,
-                waitForFunction: (fn, arg, options) =>
-                    pollUntil(evaluate, fn, arg, options, error =>
-                        /context was destroyed|navigat/i.test(error.message),
-                    ),
-                keyboard: { press: key => page.keyboard.press(key) },
-                click: selector => page.locator(selector).click(),
-                tap: selector => (touch ? page.locator(selector).tap() : page.locator(selector).click()),
-                title: () => page.title(),
-                screenshot: () => page.screenshot(),
-                problems: async () => [...problems],
-                close: () => context.close(),
-            };
+            return chromiumPage(context, await context.newPage(), touch, () => context.close());
         },
         close: () => browser.close(),
     };
 }
 
+// Chromium started here in a process group of its own, with its profile in a folder, and
+// reached over its DevTools protocol: its pages share the profile's storage (a context of
+// Playwright's own launch is incognito), and kill() can end it at any moment.
+async function launchChromiumProfile(env, profile) {
+    const child = spawn(
+        program('CHROMIUM', ['chromium', 'chromium-browser'], 'chromium'),
+        [
+            ...chromiumArgs,
+            '--headless',
+            ...(process.getuid() === 0 ? ['--no-sandbox'] : []), // as Playwright's own launch does
+            `--user-data-dir=${profile}`,
+            '--remote-debugging-port=0',
+            'about:blank',
+        ],
+        { env: { ...process.env, ...env }, detached: true, stdio: ['ignore', 'ignore', 'pipe'] },
+    );
+    const endpoint = await new Promise((resolve, reject) => {
+        let text = '';
+        const read = data => {
+            text += data;
+            const found = text.match(/DevTools listening on (ws:\/\/\S+)/);
+            if (!found) return;
+            child.stderr.off('data', read).resume(); // the rest of its messages are let go
+            resolve(found[1]);
+        };
+        child.stderr.on('data', read);
+        child.once('exit', () => reject(new Error(`chromium ended before it listened: ${text}`)));
+    });
+    const leftRunning = () =>
+        child.exitCode === null && child.signalCode === null && process.kill(-child.pid, 'SIGKILL');
+    process.once('exit', leftRunning); // a test that fails on its way leaves no browser behind
+    const browser = await chromium.connectOverCDP(endpoint);
+    const killing = watchEnd(browser, 'chromium');
+    const context = browser.contexts()[0];
+    return {
+        name: 'chromium',
+        version: browser.version(),
+        browser,
+        async newPage({ viewport = defaultViewport, touch = false } = {}) {
+            const page = await context.newPage();
+            await page.setViewportSize(viewport);
+            return chromiumPage(context, page, touch, () => page.close());
+        },
+        async close() {
+            await browser.close().catch(() => {});
+            await killGroup(child);
+            process.off('exit', leftRunning);
+        },
+        kill() {
+            killing();
+            return killGroup(child);
+        },
+    };
+}
+
+// The page interface over a Playwright page of Chromium's.
+async function chromiumPage(context, page, touch, close) {
+    const problems = [];
+    page.on('console', message => message.type() === 'error' && problems.push(`console: ${message.text()}`));
+    page.on('pageerror', error => problems.push(`page error: ${error.message}`));
+    page.on('crash', () => {
+        noteCrash('chromium: a page crashed');
+        problems.push(`${engineCrash} (the page crashed)`);
+    });
+    const devTools = await context.newCDPSession(page);
+    const evaluate = async (fn, arg) => {
+        const { result, exceptionDetails } = await devTools.send('Runtime.evaluate', {
+            expression: evaluation(fn, arg),
+            awaitPromise: true,
+            returnByValue: true,
+            userGesture: false,
+        });
+        if (exceptionDetails)
+            throw new Error(
+                `in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`,
+            );
+        return JSON.parse(result.value);
+    };
+    return {
+        raw: page,
+        goto: async url => void (await page.goto(url)),
+        evaluate,
+        waitForFunction: (fn, arg, options) =>
+            pollUntil(evaluate, fn, arg, options, error =>
+                /context was destroyed|navigat/i.test(error.message),
+            ),
+        keyboard: { press: key => page.keyboard.press(key) },
+        click: selector => page.locator(selector).click(),
+        tap: selector => (touch ? page.locator(selector).tap() : page.locator(selector).click()),
+        title: () => page.title(),
+        screenshot: () => page.screenshot(),
+        problems: async () => [...problems],
+        close,
+    };
+}
+
 // ---- Firefox ----
 
-async function launchFirefox(env) {
+async function launchFirefox(env, profile) {
     const browser = await puppeteer.launch({
         browser: 'firefox',
         executablePath: program('FIREFOX', ['firefox-esr', 'firefox'], 'firefox-esr'),
         headless: true,
         env: { ...process.env, ...env },
-        extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false },
+        ...(profile && { userDataDir: profile }),
+        extraPrefsFirefox: {
+            'browser.shell.checkDefaultBrowser': false,
+            // A page's request to keep its storage is granted, as a click on Firefox's prompt would.
+            'dom.storageManager.prompt.testing': true,
+            'dom.storageManager.prompt.testing.allow': true,
+        },
     });
-    watchEnd(browser, 'firefox');
+    const killing = watchEnd(browser, 'firefox');
     // Pages are made and closed one at a time: Firefox's BiDi may lose a tab being made while
     // another closes ("BrowsingContext does no longer exist").
     let lifecycle = Promise.resolve();
@@ -223,9 +310,18 @@ async function launchFirefox(env) {
         name: 'firefox',
         version: await browser.version(),
         browser,
+        ...(profile && {
+            kill() {
+                killing();
+                return killGroup(browser.process());
+            },
+        }),
         async newPage({ viewport = defaultViewport, touch = false } = {}) {
+            // With a profile, the browser's own context, whose storage is the profile's.
             const { context, page } = await inTurn(async () => {
-                const context = await browser.createBrowserContext();
+                const context = profile
+                    ? browser.defaultBrowserContext()
+                    : await browser.createBrowserContext();
                 return { context, page: await context.newPage() };
             });
             await page.setViewport({ ...viewport, hasTouch: touch, isMobile: touch });
@@ -270,7 +366,7 @@ async function launchFirefox(env) {
                 title: () => page.title(),
                 screenshot: async () => Buffer.from(await page.screenshot()),
                 problems: async () => [...problems],
-                close: () => inTurn(() => context.close()),
+                close: () => inTurn(() => (profile ? page.close() : context.close())),
             };
         },
         close: () => browser.close(),

@@ -47,8 +47,9 @@ const png = (src, size, purpose) => ({
     type: 'image/png',
     ...(purpose && { purpose }),
 });
+// No id: the start URL (the folder's own address) is then the app's id, so that each copy of
+// the folder on one server is an app of its own.
 const manifest = {
-    id: './',
     name: appName,
     short_name: appName,
     description: `Drills in basic DC electronics that work offline: ${drills.map(drill => catalogue[drill]?.menuName ?? drill).join(', ')}.`,

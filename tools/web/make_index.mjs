@@ -2,7 +2,8 @@
 // screen (made by the replay tool, with its catalogue's words on what it shows), its menu
 // name, its program name and a line on what it drills (from drills/catalogue.tsv), linked to
 // its page. The pictures are inlined, so the index, like the drill pages, is one
-// file; its head has the installable app's block (app.mjs), as the drill pages have. Below
+// file; its head has the installable app's block (app.mjs), as the drill pages have, and
+// under its heading the place where that block says a copy will not work offline. Below
 // the drills, notes for teachers: the results, the score and pass rule (MASTERY percent, 80
 // when not given), the SCORM packages, the class report.
 //   node make_index.mjs SITE REPLAY_TOOL [MASTERY]
@@ -69,6 +70,10 @@ ${appHead()}<style>
   .for-touch { display: none; }
   @media (pointer: coarse) { .for-keys { display: none; } .for-touch { display: block; } }
   .options input:focus-visible { outline: 3px solid #ff0; outline-offset: 2px; }
+  /* Empty but for a copy of the folder that will not work offline (the app's script says so). */
+  #app-note { margin: 0; max-width: 50em; }
+  #app-note:not(:empty) { margin: 0 0 1.2em; padding: 0.5em 0.8em; border-radius: 6px; background: #a00000; color: #fff;
+                          font-weight: bold; }
   #teachers { max-width: 50em; margin-top: 2em; }
   #teachers h2 { color: #fff; font-size: 1.2em; }
   #teachers p { margin: 0 0 0.8em; }
@@ -79,6 +84,7 @@ ${appHead()}<style>
 <body>
 <header>
 <h1>DC electronics drills</h1>
+<p id="app-note" role="alert"></p>
 <p class="for-keys">Choose a drill (click it, or press its number). Each drill runs in this browser, with no network and
 nothing to install; Alt+Enter switches it to full screen.</p>
 <p class="for-touch">Tap a drill to start it. Each drill runs in this browser, with no network and nothing to install.</p>
