@@ -533,15 +533,50 @@ describe("in a learning platform's frame", chromiumOnly, () => {
         });
     }
 
-    test('the full-screen button shows where the frame may go full screen, and only there', async () => {
-        for (const [attributes, shown] of [
+    test('where the frame may go full screen, and only there, the button shows and Alt+Enter asks for it', async () => {
+        for (const [attributes, allowed] of [
             ['', false],
             ['allow="fullscreen"', true],
             ['allowfullscreen', true],
         ]) {
-            const { context, frame } = await framedPage(drill, attributes);
+            const { context, page, frame } = await framedPage(drill, attributes);
             try {
-                assert.equal(await frame.locator('#full-screen').isVisible(), shown, attributes);
+                assert.equal(await frame.locator('#full-screen').isVisible(), allowed, attributes);
+                // What the page asks that its frame forbids, as the browser reports and logs it.
+                const logged = [];
+                page.on(
+                    'console',
+                    message => /permissions policy/i.test(message.text()) && logged.push(message.text()),
+                );
+                await frame.evaluate(() => {
+                    window.violations = new ReportingObserver(() => {}, {
+                        types: ['permissions-policy-violation'],
+                    });
+                    window.violations.observe();
+                });
+                const box = await frame.locator('#picture').boundingBox();
+                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+                await frame.waitForFunction(() => !document.body.classList.contains('unfocused'));
+                await page.keyboard.press('Alt+Enter');
+                if (allowed) {
+                    await frame.waitForFunction(
+                        () => document.fullscreenElement === document.documentElement,
+                    );
+                } else {
+                    // Keys are handled in turn: once the drill has taken the next, Alt+Enter was handled.
+                    const waits = await frame.evaluate(() => window.drillStatus.inputWaits);
+                    await page.keyboard.press('1');
+                    await frame.waitForFunction(waits => window.drillStatus.inputWaits > waits, waits);
+                    assert.equal(await frame.evaluate(() => document.fullscreenElement), null);
+                }
+                assert.deepEqual(
+                    await frame.evaluate(() =>
+                        window.violations.takeRecords().map(report => report.body.message),
+                    ),
+                    [],
+                    attributes,
+                );
+                assert.deepEqual(logged, [], attributes);
             } finally {
                 await context.close();
             }
