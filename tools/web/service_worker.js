@@ -50,8 +50,9 @@ async function fetchInto(cache, path) {
         throw new Differs(`${path} is not the file of this build`);
 }
 
-// Every file of the build in its cache, each one there checked against its hash; the first
-// failure in the build's order of files is thrown once all are tried.
+// Every file of the build in its cache, each one there checked against its hash. Once all are
+// tried, the first failure in the build's order of files is thrown: the first file that
+// differs from the build, where one does.
 async function fillWhole() {
     const cache = await caches.open(cacheName);
     const outcomes = await Promise.allSettled(
@@ -61,8 +62,8 @@ async function fillWhole() {
             await fetchInto(cache, path);
         }),
     );
-    const failed = outcomes.find(outcome => outcome.status === 'rejected');
-    if (failed) throw failed.reason;
+    const failures = outcomes.filter(outcome => outcome.status === 'rejected').map(outcome => outcome.reason);
+    if (failures.length) throw failures.find(error => error instanceof Differs) ?? failures[0];
 }
 
 // Tells this folder's open pages (controlled or not) that the copy differs from its build.
