@@ -285,8 +285,13 @@ describe('a new build', chromiumOnly, () => {
         // A drill under way is not reloaded when the next build takes over; its Start again opens it.
         const keys = ['1'];
         await pressKeys(page, keys);
+        // The page's own listener, which reloads it where that loses nothing, comes first; a
+        // reload starts with beforeunload, at once.
         await page.evaluate(() => {
             window.stillHere = true;
+            addEventListener('beforeunload', () => {
+                window.leaving = true;
+            });
             navigator.serviceWorker.addEventListener('controllerchange', () => {
                 window.tookOver = true;
             });
@@ -296,8 +301,7 @@ describe('a new build', chromiumOnly, () => {
             navigator.serviceWorker.getRegistration().then(registration => registration.update()),
         );
         await page.waitForFunction(() => window.tookOver === true, null, { timeout: 30000 });
-        await page.waitForTimeout(500); // time a reload would have taken to begin
-        assert.equal(await page.evaluate(() => window.stillHere), true);
+        assert.deepEqual(await page.evaluate(() => [window.stillHere, window.leaving]), [true, undefined]);
         assert.equal(firstDifference(replay(drill, keys).picture.rgba, await pagePicture(page)), null);
         await page.evaluate(() => document.getElementById('again').click());
         await showsBuild(page, '3');
@@ -314,14 +318,27 @@ describe('without the app', chromiumOnly, () => {
         page.on('request', request => requests.push(request.url()));
         const warnings = [];
         page.on('console', message => message.type() === 'warning' && warnings.push(message.text()));
+        // Each page's calls to register a worker, counted from before its own scripts run (its
+        // head asks at once, where it asks at all).
+        await context.addInitScript(() => {
+            window.registrations = 0;
+            const workers = navigator.serviceWorker;
+            if (!workers) return;
+            const register = workers.register.bind(workers);
+            workers.register = (...options) => {
+                window.registrations++;
+                return register(...options);
+            };
+        });
         await page.goto(pageUrl('index.html'));
+        assert.equal(await page.evaluate(() => window.registrations), 0);
         const drill = drills[0];
         const keys = [' ', '1', 'Enter'];
         await page.goto(pageUrl(`${drill}.html`, `?clock=${clock}`));
         await settle(page);
         await pressKeys(page, keys);
         assert.equal(firstDifference(replay(drill, keys).picture.rgba, await pagePicture(page)), null);
-        await page.waitForTimeout(500); // time for a registration to begin
+        assert.equal(await page.evaluate(() => window.registrations), 0);
         assert.deepEqual(context.serviceWorkers(), []);
         assert.deepEqual(
             requests.filter(url => !/^(data|blob):/.test(url)),

@@ -423,7 +423,7 @@ describe('the end', chromiumOnly, () => {
             picture.every((value, i) => (i % 4 === 3 ? value === 255 : value === 0)),
             'the screen is cleared to black',
         );
-        await new Promise(resolve => setTimeout(resolve, 1100)); // the end line takes keys after a second
+        await page.waitForFunction(() => window.drillStatus.endKeysTaken); // a second after the end
         await page.keyboard.press('Enter'); // starts it again
         await page.waitForFunction(() => window.drillStatus?.waiting && !window.drillStatus.ended);
         assert.deepEqual(page.problems, []);
@@ -508,8 +508,12 @@ describe("in a learning platform's frame", chromiumOnly, () => {
                 assert.equal(await focusNote(frame).innerText(), 'Click or tap the drill to start');
                 // The note is in the title's place; the title stays, a pixel, for screen readers.
                 assert.ok((await frame.locator('#bar h1').boundingBox()).width <= 1);
+                await page.evaluate(() => {
+                    window.platformKeys = [];
+                    addEventListener('keydown', event => window.platformKeys.push(event.key));
+                });
                 await page.keyboard.press('1'); // goes to the platform's page, not the drill
-                await frame.waitForTimeout(200);
+                await page.waitForFunction(() => window.platformKeys.join() === '1');
                 assert.equal(await frame.evaluate(() => window.drillStatus.inputWaits), 1);
                 // At the place, as a student clicks: the note itself gives way to the title.
                 const box = await frame.locator(target).boundingBox();

@@ -821,7 +821,9 @@ describe("a drill's page in its package", () => {
                 );
                 assert.equal(Number(data.raw), 20);
                 // Start again, a second after the end: the same session, the round goes on.
-                await new Promise(resolve => setTimeout(resolve, 1100));
+                await setup.host.waitForFunction(
+                    () => document.getElementById('content').contentWindow.drillStatus.endKeysTaken,
+                );
                 await Promise.all([setup.frame().waitForNavigation(), setup.host.keyboard.press('Enter')]);
                 await setup.host.waitForFunction(
                     () => document.getElementById('content').contentWindow.drillStatus,

@@ -129,13 +129,13 @@ for (const engineName of engines)
                 // the drill, not the end line.
                 await page.evaluate(() => document.getElementById('again').focus());
                 await page.keyboard.press('Enter');
-                await new Promise(resolve => setTimeout(resolve, 300));
+                await page.waitForFunction(() => window.drillStatus.endKeysHeld === 1); // the end line kept it
                 assert.equal(
-                    await page.evaluate(() => window.drillStatus.ended),
+                    await page.evaluate(() => window.drillStatus.ended && !window.drillStatus.endKeysTaken),
                     true,
                     'a stray Enter starts nothing',
                 );
-                await new Promise(resolve => setTimeout(resolve, 800));
+                await page.waitForFunction(() => window.drillStatus.endKeysTaken);
                 await page.keyboard.press('Enter'); // a second after the end: Start again
                 await page.waitForFunction(() => window.drillStatus?.waiting && !window.drillStatus.ended);
                 await pressKeys(page, session);

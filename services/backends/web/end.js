@@ -16,14 +16,18 @@ Module.drillEnd = (() => {
     const nameKey = 'drill-student-name'; // the name typed last, offered next time
 
     // A key meant for the drill's last prompt is not an answer to the end line, nor a press of
-    // the control that took the focus as the line came.
+    // the control that took the focus as the line came. The status counts the keys held back,
+    // and says when the line takes keys.
     const keysAfter = 1000; // milliseconds the end line is shown before Enter or Escape acts on it
-    let shownAt = 0;
-    const early = () => performance.now() - shownAt < keysAfter;
+    let taking = false;
     const endKeys = {
-        holds: key => early() && ['Enter', ' ', 'Escape'].includes(key),
+        holds(key) {
+            const held = !taking && ['Enter', ' ', 'Escape'].includes(key);
+            if (held) status.endKeysHeld++;
+            return held;
+        },
         press(key) {
-            if (early()) return;
+            if (!taking) return;
             if (key === 'Enter') again.click();
             else if (key === 'Escape') document.getElementById('to-list').click();
         },
@@ -172,7 +176,10 @@ Module.drillEnd = (() => {
     // The drill has ended by its own way out (failure ''), or could not run (failure: why).
     function show(failure) {
         status.ended = true;
-        shownAt = performance.now();
+        setTimeout(() => {
+            taking = true;
+            status.endKeysTaken = true;
+        }, keysAfter);
         const keyHadFocus = keys.stop(endKeys);
         endText.textContent = failure || `${document.body.dataset.topic}: the drill has ended.`;
         if (!failure) showResults();
