@@ -27,11 +27,10 @@ csv_lines() {
 # Mode 1, the answer 1 (no resistance drawn is below 10 ohms, so it is missed), then back to
 # the menu (2) and its exit (3).
 start_drill "$program" --results "$csv"
-drill_window pellatch >/dev/null
-sleep 1 # the menu is up
+wait_for_picture "$(drill_window pellatch)" # the menu is up
 timeout 5 xdotool type --delay 50 11
 timeout 5 xdotool key Return
-sleep 0.5
+wait_for_lines "$csv" 2 # graded
 timeout 5 xdotool type --delay 50 23
 wait_for_exit 10
 [ "$drill_status" = 0 ] || x_fail "the session did not end with status 0 (status $drill_status): $(cat "$x_dir/drill.err")"
@@ -50,8 +49,7 @@ echo "ok: a session leaves its CSV, the account's name as the student, and print
 
 # The same file again, a name given, and the drill killed once its question is graded.
 start_drill "$program" --results "$csv" --student "Doe, Jane"
-drill_window pellatch >/dev/null
-sleep 1
+wait_for_picture "$(drill_window pellatch)"
 timeout 5 xdotool type --delay 50 11
 timeout 5 xdotool key Return
 for ((i = 0; i < 50; i++)); do
@@ -72,10 +70,10 @@ echo "ok: a second session appends, and a killed drill keeps what it graded"
 # the line input that follows the graded question: status 0, the summary, the record kept.
 start_drill "$program" --results "$csv"
 window=$(drill_window pellatch)
-sleep 1
+wait_for_picture "$window"
 timeout 5 xdotool type --delay 50 11
 timeout 5 xdotool key Return
-sleep 0.5
+wait_for_lines "$csv" 4 # graded
 timeout 5 xdotool windowclose "$window"
 wait_for_exit 10
 [ "$drill_status" = 0 ] || x_fail "a destroyed window ended the drill with status $drill_status: $(cat "$x_dir/drill.err")"
@@ -89,7 +87,7 @@ echo "ok: a window destroyed by another client ends the drill with status 0 and 
 full=$x_dir/full.csv
 start_drill sh -c 'trap "" XFSZ; ulimit -f 1; exec "$@"' sh "$program" --results "$full"
 window=$(drill_window pellatch)
-sleep 1
+wait_for_picture "$window"
 timeout 5 xdotool type --delay 50 1
 for ((i = 0; i < 25; i++)); do
     timeout 5 xdotool type --delay 50 1
@@ -119,12 +117,13 @@ echo "ok: a full disk shows at once in the title and on the terminal, the summar
 # A destroyed window again, in a bare X session: no window manager stands between the clients.
 stop_x_session
 start_x_session bare
-start_drill "$program"
+bare=$x_dir/bare.csv
+start_drill "$program" --results "$bare"
 window=$(drill_window pellatch)
-sleep 1
+wait_for_picture "$window"
 timeout 5 xdotool type --delay 50 11
 timeout 5 xdotool key Return
-sleep 0.5
+wait_for_lines "$bare" 2 # graded
 timeout 5 xdotool windowclose "$window"
 wait_for_exit 10
 [ "$drill_status" = 0 ] || x_fail "without a window manager a destroyed window ended the drill with status $drill_status: $(cat "$x_dir/drill.err")"
@@ -134,13 +133,14 @@ echo "ok: a destroyed window without a window manager ends the drill the same wa
 
 # A lost connection to the X server, the drill killed off it (xkill's way) and the server
 # ending: as a closed window, status 0, the summary and the command that goes on.
+graded=1 # the header
 for loss in "killed off the X server" "the X server ending"; do
     start_drill "$program" --results "$x_dir/lost.csv"
     window=$(drill_window pellatch)
-    sleep 1
+    wait_for_picture "$window"
     timeout 5 xdotool type --delay 50 11
     timeout 5 xdotool key Return
-    sleep 0.5
+    wait_for_lines "$x_dir/lost.csv" $((graded += 1))
     if [ "$loss" = "killed off the X server" ]; then
         timeout 5 xdotool windowkill "$window"
     else

@@ -176,8 +176,7 @@ report "the window titled with the drill's menu name, its class the program's na
 
 # pointer_pixels X Y: the visible pixels of the pointer's image with the pointer at (X, Y).
 pointer_pixels() {
-    timeout 5 xdotool mousemove "$1" "$2"
-    sleep 0.2
+    timeout 5 xdotool mousemove --sync "$1" "$2"
     timeout 5 "$cursor_probe"
 }
 if [ -n "$cursor_probe" ]; then
@@ -190,8 +189,7 @@ timeout 5 xdotool key alt+Return
 wait_for_size "$window" 960x720
 report "Alt+Enter gives a window"
 if [ -n "$cursor_probe" ]; then
-    timeout 5 xdotool mousemove --window "$window" 480 360
-    sleep 0.2
+    timeout 5 xdotool mousemove --sync --window "$window" 480 360
     pixels=$(timeout 5 "$cursor_probe")
     ((pixels > 0)) || failures+=("the mouse pointer over the windowed drill is invisible")
     report "the mouse pointer shows in a window"
@@ -261,13 +259,16 @@ picture_sum() { timeout 10 convert "$1" rgb:- | md5sum | cut -c1-32; }
 start_drill "$program"
 window=$(drill_window pellatch)
 wait_for_menu "$window" "$shot"
+# Screenshots one after another for two of the caret's whole blinks (0.53 s), six at least.
 sums=" "
-for i in 1 2 3 4 5 6; do
+shots=0
+until=$((${EPOCHREALTIME/[.,]/} + 550000)) # microseconds
+while ((shots < 6 || ${EPOCHREALTIME/[.,]/} < until)); do
     screenshot "$window" "$shot"
     logical_picture "$shot" "$x_dir/menu.png"
     sum=$(picture_sum "$x_dir/menu.png")
     [[ "$sums" == *" $sum "* ]] || sums+="$sum "
-    sleep 0.07
+    shots=$((shots + 1))
 done
 read -r -a distinct <<<"$sums"
 check "pictures seen over half a second of the menu's key wait" 1 "${#distinct[@]}"
@@ -315,8 +316,12 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$x_dir/sound.raw SDL_DISKAUDIODELAY=500 s
 window=$(drill_window pellatch)
 wait_for_menu "$window" "$shot"
 timeout 5 xdotool key 4
-sleep 1
-played=$(stat -c %s "$x_dir/sound.raw" 2>/dev/null || echo 0)
+# The device opens for the beep: its first buffer played.
+for ((i = 0; i < 100; i++)); do
+    played=$(stat -c %s "$x_dir/sound.raw" 2>/dev/null || echo 0)
+    ((played > 0)) && break
+    sleep 0.1
+done
 ((played > 0)) || failures+=("the beep never reached the sound device")
 ((played < 22050)) || failures+=("the beep (22050 bytes) was already played when the window was closed")
 timeout 5 xdotool key alt+F4

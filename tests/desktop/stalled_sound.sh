@@ -12,15 +12,17 @@ source "$(dirname "$0")/x_session.sh"
 failures=()
 start_x_session
 
-# stalled_run DELAY_MS WHAT: a refused menu key beeps; 1.8 s later, well after the speaker has
-# given up on the device, "3" must end the drill within 2 s, with status 0 and one line.
+# stalled_run DELAY_MS WHAT: a refused menu key beeps; once the speaker has given up on the
+# device (and said so), "3" must end the drill within 2 s, with status 0 and one line.
 stalled_run() {
-    local delay=$1 what=$2
+    local delay=$1 what=$2 i
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$x_dir/sound.raw SDL_DISKAUDIODELAY=$delay start_drill "$program"
-    drill_window pellatch >/dev/null
-    sleep 1 # the menu is up
+    wait_for_picture "$(drill_window pellatch)" # the menu is up
     timeout 5 xdotool key 4
-    sleep 1.8
+    for ((i = 0; i < 100; i++)); do
+        grep -q '^pellatch: no sound' "$x_dir/drill.err" && break
+        sleep 0.1
+    done
     timeout 5 xdotool key 3
     wait_for_exit 2
     [ "$drill_status" = 0 ] || failures+=("$what: the drill did not end within 2 s of its exit key (status $drill_status)")

@@ -89,6 +89,30 @@ drill_window() {
     echo "$id"
 }
 
+# wait_for_picture WINDOW: waits (10 s at most) until the window shows the drill's first screen
+# (more than one colour), which it draws just before it first waits for a key.
+wait_for_picture() {
+    local i colours
+    for ((i = 0; i < 100; i++)); do
+        if timeout 10 import -depth 8 -window "$1" "$x_dir/first.png" 2>/dev/null; then
+            colours=$(timeout 10 identify -format %k "$x_dir/first.png" 2>/dev/null || echo 0)
+            ((colours > 1)) && return 0
+        fi
+        sleep 0.1
+    done
+    x_fail "window $1 showed no picture within 10 s"
+}
+
+# wait_for_lines FILE COUNT: waits (10 s at most) until FILE holds COUNT lines.
+wait_for_lines() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(wc -l <"$1" 2>/dev/null || echo 0)" -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    x_fail "$1 holds $(wc -l <"$1" 2>/dev/null || echo no) lines, not $2, after 10 s"
+}
+
 # wait_for_exit SECONDS: waits for the drill to end and sets drill_status to its exit status,
 # or to 124 when it is still running after SECONDS (then it is killed).
 wait_for_exit() {
