@@ -44,9 +44,9 @@ function generator(seed) {
     };
 }
 
-function events(replayTool, drill, keys, file) {
+export function events(replayTool, drill, keys, file, clock = 36000) {
     rmSync(file, { force: true });
-    execFileSync(replayTool, [drill, '--clock', '36000', '--keys', keys, '--events', file], {
+    execFileSync(replayTool, [drill, '--clock', String(clock), '--keys', keys, '--events', file], {
         stdio: ['ignore', 'ignore', 'inherit'],
     });
     return readFileSync(file, 'utf8')
@@ -55,27 +55,39 @@ function events(replayTool, drill, keys, file) {
         .map(line => JSON.parse(line));
 }
 
-// One session of `questions` questions: { keys, rows (the results file's text), rounds (the
-// drill's round records, one a question) }.
-export function randomSession(replayTool, scratch, drill, info, questions, seed) {
+// A session's keys, answering each of `questions` questions with answer(index, expected, play)
+// (its keys), each question's expected answer found by a probe run that misses it; the
+// drill's own way on to the next problem between problems.
+export function sessionKeys(replayTool, scratch, drill, info, questions, answer, clock = 36000) {
     const play = plays[drill];
-    const random = generator(seed);
     const questionsIn = problem =>
         Object.keys(info.words).filter(key => key.startsWith(`${problem}-`)).length;
     const probe = join(scratch, `probe-${drill}.jsonl`);
     let keys = play.start;
     for (let graded = 0; graded < questions; graded++) {
-        const missing = events(replayTool, drill, keys + play.wrong('0').repeat(play.tries), probe)
+        const missing = events(replayTool, drill, keys + play.wrong('0').repeat(play.tries), probe, clock)
             .filter(event => 'result' in event)
             .map(event => event.result);
         const { expected, problem, question } = missing[graded];
-        const way = random();
-        if (way < 0.55) keys += play.right(expected);
-        else if (way < 0.7 && play.tries > 1) keys += play.wrong(expected) + play.right(expected);
-        else keys += play.wrong(expected).repeat(play.tries);
+        keys += answer(graded, expected, play);
         const problemDone = info.random || question >= questionsIn(problem);
         if (problemDone && graded + 1 < questions) keys += play.next;
     }
+    return keys;
+}
+
+// One session of `questions` questions, answered right (55 %), right on a later try or missed
+// at random: { keys, rows (the results file's text), rounds (the drill's round records, one a
+// question) }.
+export function randomSession(replayTool, scratch, drill, info, questions, seed) {
+    const random = generator(seed);
+    const keys = sessionKeys(replayTool, scratch, drill, info, questions, (_, expected, play) => {
+        const way = random();
+        if (way < 0.55) return play.right(expected);
+        if (way < 0.7 && play.tries > 1) return play.wrong(expected) + play.right(expected);
+        return play.wrong(expected).repeat(play.tries);
+    });
+    const probe = join(scratch, `probe-${drill}.jsonl`);
     const results = join(scratch, `session-${drill}.csv`);
     rmSync(results, { force: true });
     execFileSync(

@@ -179,6 +179,7 @@ function question(i, right, rightSoFar, { size = 3, round = 1, builtInMastery = 
         tries: 1,
         round,
         score: { raw: (100 * rightSoFar) / size, min: 0, max: 100, scaled: rightSoFar / size },
+        progress: Math.floor((1e7 * i) / size) / 1e7,
         roundComplete: complete,
         passed: complete ? rightSoFar / size >= builtInMastery : null,
         resume: complete ? `round ${round + 1}` : `round ${round} after ${i}`,
@@ -262,8 +263,12 @@ function platformData(setup) {
                 min: get('cmi.core.score.min', 'cmi.score.min'),
                 max: get('cmi.core.score.max', 'cmi.score.max'),
                 scaled: data['cmi.score.scaled'],
-                status: get('cmi.core.lesson_status', 'cmi.completion_status'),
-                success: data['cmi.success_status'],
+                progress: data['cmi.progress_measure'],
+                // 2004's statuses as the platform decides them from what the page stored.
+                status: v12
+                    ? data['cmi.core.lesson_status']
+                    : window.attempt.status2004('cmi.completion_status'),
+                success: v12 ? undefined : window.attempt.status2004('cmi.success_status'),
                 suspendData: data['cmi.suspend_data'],
                 exits: window.attempt.exits,
                 launches: window.attempt.launches,
@@ -290,6 +295,7 @@ function platformData(setup) {
             min: score.min,
             max: score.max,
             scaled: v12 ? undefined : score.scaled,
+            progress: v12 ? undefined : cmi.progress_measure,
             status: v12 ? cmi.core.lesson_status : cmi.completion_status,
             success: v12 ? undefined : cmi.success_status,
             suspendData: cmi.suspend_data,
@@ -301,6 +307,9 @@ function platformData(setup) {
 }
 
 const third = n => Number(((100 * n) / 3).toFixed(7)); // a percentage as the page writes it
+const unset = value => value === undefined || value === null || value === '';
+// The packages' passing score as their manifests give it (./drill web's 80 %).
+const manifestPassing = { scorm12: '80', scorm2004: '0.8' };
 const runtimes = [
     ['strict', 'scorm12'],
     ['strict', 'scorm2004'],
@@ -335,6 +344,10 @@ describe('the strict run-time of these tests', () => {
             ['LMSSetValue', 'cmi.interactions.0.result', 'incorrect', '405'],
             ['LMSSetValue', 'cmi.suspend_data', 'x'.repeat(4097), '405'],
             ['LMSCommit', 'x', '201'],
+            // The standards' value types: a timespan's minutes, a time of day's hours.
+            ['LMSSetValue', 'cmi.core.session_time', '0000:60:00', '405'],
+            ['LMSSetValue', 'cmi.interactions.0.time', '24:00:00', '405'],
+            ['LMSSetValue', 'cmi.interactions.0.time', '10:42:16.5', '0'],
             ['LMSFinish', '', '0'],
             ['LMSGetValue', 'cmi.core.entry', '301'],
             ['LMSInitialize', '', '101'],
@@ -362,6 +375,42 @@ describe('the strict run-time of these tests', () => {
             ['SetValue', 'cmi.interactions.0.result', 'wrong', '406'],
             ['SetValue', 'cmi.interactions.1.id', 'a', '351'],
             ['SetValue', 'cmi.interactions.0.description', 'x'.repeat(251), '406'],
+            // time: a zone only after a fraction of a second, a year from 1970 to 2038, each
+            // part in its range.
+            ['SetValue', 'cmi.interactions.0.timestamp', '2027-01-04T22:42:16+00:00', '406'],
+            ['SetValue', 'cmi.interactions.0.timestamp', '2027-01-04T22:42:16.0+00:00', '0'],
+            ['SetValue', 'cmi.interactions.0.timestamp', '2027-01-04T22:42:16.25Z', '0'],
+            ['SetValue', 'cmi.interactions.0.timestamp', '2027-01-04T22:42:16.123', '406'],
+            ['SetValue', 'cmi.interactions.0.timestamp', '1969-12-31T23:59:59.0Z', '406'],
+            ['SetValue', 'cmi.interactions.0.timestamp', '2027-02-29', '406'],
+            ['SetValue', 'cmi.interactions.0.timestamp', '2028-02-29T10', '0'],
+            ['SetValue', 'cmi.interactions.0.timestamp', '2027-01-04T24:00', '406'],
+            ['SetValue', 'cmi.interactions.0.timestamp', '2027-01-04T22:42:16.0+24:00', '406'],
+            // real(10,7): ten digits before the point, seven after, no exponent.
+            ['SetValue', 'cmi.interactions.0.learner_response', '25E6', '406'],
+            ['SetValue', 'cmi.interactions.0.learner_response', '25000000', '0'],
+            ['SetValue', 'cmi.interactions.0.learner_response', '0.00000001', '406'],
+            ['SetValue', 'cmi.interactions.0.learner_response', '12345678901', '406'],
+            ['SetValue', 'cmi.interactions.0.correct_responses.0.pattern', '6E-05[:]6E-05', '406'],
+            ['SetValue', 'cmi.interactions.0.correct_responses.0.pattern', '0.00006[:]0.00006', '0'],
+            ['SetValue', 'cmi.progress_measure', '1.5', '407'],
+            ['SetValue', 'cmi.progress_measure', '0.33333333', '406'],
+            ['SetValue', 'cmi.progress_measure', '0.3333333', '0'],
+            // timeinterval: seconds to two decimals, a T with something after it.
+            ['SetValue', 'cmi.session_time', 'PT1.234S', '406'],
+            ['SetValue', 'cmi.session_time', 'PT', '406'],
+            ['SetValue', 'cmi.session_time', 'P1DT', '406'],
+            ['SetValue', 'cmi.session_time', 'PT1H2M3.4S', '0'],
+            // characterstring limits, and a fill-in's text that starts with a brace.
+            ['SetValue', 'cmi.location', 'x'.repeat(1001), '406'],
+            ['SetValue', 'cmi.suspend_data', 'x'.repeat(64001), '406'],
+            ['SetValue', 'cmi.interactions.1.id', 'b', '0'],
+            ['SetValue', 'cmi.interactions.1.type', 'fill-in', '0'],
+            ['SetValue', 'cmi.interactions.1.learner_response', 'x'.repeat(251), '406'],
+            ['SetValue', 'cmi.interactions.1.learner_response', 'x'.repeat(250), '0'],
+            ['SetValue', 'cmi.interactions.1.learner_response', '{x', '406'],
+            ['SetValue', 'cmi.interactions.1.learner_response', '{lang=en}{x', '0'],
+            ['SetValue', 'cmi.interactions.1.learner_response', '', '0'],
             ['Terminate', '', '0'],
             ['Terminate', '', '113'],
             ['GetValue', 'cmi.entry', '123'],
@@ -378,6 +427,82 @@ describe('the strict run-time of these tests', () => {
                 assert.equal(api[lastError](), code, `${method}(${rest.join(', ').slice(0, 60)})`);
             }
         });
+
+    // The status model, each case a session's calls and what the platform then shows: 1.2's
+    // lesson status as the next session reads it (decided at the end of the one before), 2004's
+    // success and completion as GetValue answers them.
+    const statusCases = [
+        [
+            '1.2',
+            { passing: '80' },
+            [
+                ['cmi.core.lesson_status', 'incomplete'],
+                ['cmi.core.score.raw', '10'],
+            ],
+            'failed',
+        ],
+        ['1.2', { passing: '80' }, [['cmi.core.lesson_status', 'incomplete']], 'incomplete'],
+        [
+            '1.2',
+            { passing: '80' },
+            [
+                ['cmi.core.lesson_status', 'completed'],
+                ['cmi.core.score.raw', '80'],
+            ],
+            'passed',
+        ],
+        ['1.2', {}, [['cmi.core.score.raw', '10']], 'completed'],
+        ['2004', { passing: '0.8' }, [['cmi.success_status', 'failed']], 'unknown'],
+        [
+            '2004',
+            { passing: '0.8' },
+            [
+                ['cmi.success_status', 'failed'],
+                ['cmi.score.scaled', '0.8'],
+            ],
+            'passed',
+        ],
+        [
+            '2004',
+            { passing: '0.8' },
+            [
+                ['cmi.success_status', 'passed'],
+                ['cmi.score.scaled', '0.7999999'],
+            ],
+            'failed',
+        ],
+        ['2004', {}, [['cmi.success_status', 'failed']], 'failed'],
+        ['2004', { completionThreshold: '1' }, [['cmi.completion_status', 'completed']], 'unknown'],
+        [
+            '2004',
+            { completionThreshold: '1' },
+            [
+                ['cmi.completion_status', 'completed'],
+                ['cmi.progress_measure', '0.5'],
+            ],
+            'incomplete',
+        ],
+    ];
+    test('decides the statuses as a platform does', () => {
+        for (const [version, options, values, expected] of statusCases) {
+            const attempt = new StrictScormAttempt(version, options);
+            let api = attempt.launch();
+            const v12 = version === '1.2';
+            api[v12 ? 'LMSInitialize' : 'Initialize']('');
+            for (const [element, value] of values) api[v12 ? 'LMSSetValue' : 'SetValue'](element, value);
+            let element = values[0][0].startsWith('cmi.completion')
+                ? 'cmi.completion_status'
+                : 'cmi.success_status';
+            if (v12) {
+                api.LMSSetValue('cmi.core.exit', 'suspend');
+                api.LMSFinish('');
+                api = attempt.launch();
+                api.LMSInitialize('');
+                element = 'cmi.core.lesson_status';
+            }
+            assert.equal(api[v12 ? 'LMSGetValue' : 'GetValue'](element), expected, JSON.stringify(values));
+        }
+    });
 });
 
 describe('the learning platform run-time', () => {
@@ -405,13 +530,13 @@ describe('the learning platform run-time', () => {
             status12: 'incomplete',
             completion: 'incomplete',
             success: undefined,
-            raw: third(1),
+            raw: null, // no score before the round is complete
         },
     ];
     for (const [runtime, standard] of runtimes)
         for (const round of rounds)
             test(`${round.name} (${runtime} ${standard})`, async () => {
-                const setup = await hosted({ runtime, standard });
+                const setup = await hosted({ runtime, standard, passing: manifestPassing[standard] });
                 try {
                     let right = 0;
                     const steps = round.answers.map((isRight, i) => {
@@ -452,16 +577,28 @@ describe('the learning platform run-time', () => {
                             );
                             assert.match(
                                 interaction[v12 ? 'time' : 'timestamp'],
-                                v12 ? /^\d\d:\d\d:\d\d$/ : /^\d{4}-\d\d-\d\dT[\d:]{8}[-+]\d\d:\d\d$/,
+                                v12 ? /^\d\d:\d\d:\d\d$/ : /^\d{4}-\d\d-\d\dT[\d:]{8}\.\d\d[-+]\d\d:\d\d$/,
                             );
                         }
                     }
-                    assert.equal(Number(data.raw), round.raw);
-                    assert.equal(Number(data.min), 0);
-                    assert.equal(Number(data.max), 100);
+                    if (round.raw === null) {
+                        assert.ok(unset(data.raw) && unset(data.scaled), `no score yet: ${data.raw}`);
+                        if (!v12)
+                            assert.equal(
+                                Number(data.progress),
+                                Math.floor((1e7 * round.answers.length) / 3) / 1e7,
+                            );
+                    } else {
+                        assert.equal(Number(data.raw), round.raw);
+                        assert.equal(Number(data.min), 0);
+                        assert.equal(Number(data.max), 100);
+                        if (!v12) {
+                            assert.equal(Number(data.scaled), Number((round.raw / 100).toFixed(7)));
+                            assert.equal(Number(data.progress), 1);
+                        }
+                    }
                     if (v12) assert.equal(data.status, round.status12);
                     else {
-                        assert.equal(Number(data.scaled), Number((round.raw / 100).toFixed(7)));
                         assert.equal(data.status, round.completion);
                         assert.equal(data.success === 'unknown' ? undefined : data.success, round.success);
                     }
@@ -760,7 +897,12 @@ describe("a drill's page in its package", () => {
 
     for (const [runtime, standard] of runtimes)
         test(`one right answer, then the drill quit: 1 of a round of 10, incomplete (${runtime} ${standard})`, async () => {
-            const setup = await hosted({ runtime, standard, page: packagePage(standard) });
+            const setup = await hosted({
+                runtime,
+                standard,
+                passing: manifestPassing[standard],
+                page: packagePage(standard),
+            });
             try {
                 await play(setup, oneRightThenQuit(first));
                 assert.equal(await setup.frame().evaluate(() => window.drillStatus.ended), true);
@@ -783,8 +925,9 @@ describe("a drill's page in its package", () => {
                     v12 ? String(first) : `${first}[:]${first}`,
                 );
                 if (!v12) assert.match(interaction.description, /^\{lang=en\}\S/);
-                assert.deepEqual([Number(data.raw), Number(data.min), Number(data.max)], [10, 0, 100]);
-                if (!v12) assert.equal(Number(data.scaled), 0.1);
+                // No score before the round is complete: 2004 says how far it has got.
+                assert.ok(unset(data.raw) && unset(data.scaled), `no score yet: ${data.raw}`);
+                if (!v12) assert.equal(Number(data.progress), 0.1);
                 assert.equal(data.status, 'incomplete');
                 if (runtime === 'strict') {
                     assert.deepEqual(data.exits, ['suspend']);
@@ -799,7 +942,11 @@ describe("a drill's page in its package", () => {
 
     for (const standard of ['scorm12', 'scorm2004'])
         test(`left and launched again, the drill goes on with its round; Start again goes on in the same session (${standard})`, async () => {
-            const setup = await hosted({ standard, page: packagePage(standard) });
+            const setup = await hosted({
+                standard,
+                passing: manifestPassing[standard],
+                page: packagePage(standard),
+            });
             try {
                 await play(setup, oneRightThenQuit(first));
                 await leave(setup);
@@ -819,7 +966,8 @@ describe("a drill's page in its package", () => {
                         ['r1-p2-q1', 'correct'],
                     ],
                 );
-                assert.equal(Number(data.raw), 20);
+                assert.ok(unset(data.raw));
+                if (standard === 'scorm2004') assert.equal(Number(data.progress), 0.2);
                 // Start again, a second after the end: the same session, the round goes on.
                 await setup.host.waitForFunction(
                     () => document.getElementById('content').contentWindow.drillStatus.endKeysTaken,
@@ -836,7 +984,8 @@ describe("a drill's page in its package", () => {
                     data.interactions.map(interaction => interaction.id),
                     ['r1-p1-q1', 'r1-p2-q1', 'r1-p3-q1'],
                 );
-                assert.equal(Number(data.raw), 20);
+                assert.ok(unset(data.raw));
+                if (standard === 'scorm2004') assert.equal(Number(data.progress), 0.3);
                 assert.equal(data.status, 'incomplete');
                 assert.equal(data.launches, 2);
                 assert.deepEqual(data.exits, ['suspend', 'suspend']);

@@ -191,7 +191,8 @@ for (const engineName of engines)
                 await leave(2);
                 const data = await page.evaluate(() => ({
                     ids: window.attempt.interactionList().map(interaction => interaction.id),
-                    raw: window.attempt.data.get('cmi.score.raw'),
+                    raw: window.attempt.data.get('cmi.score.raw') ?? null,
+                    progress: window.attempt.data.get('cmi.progress_measure'),
                     status: window.attempt.data.get('cmi.completion_status'),
                     exits: window.attempt.exits,
                     launches: window.attempt.launches,
@@ -199,7 +200,8 @@ for (const engineName of engines)
                 }));
                 assert.deepEqual(data, {
                     ids: ['r1-p1-q1', 'r1-p2-q1'],
-                    raw: '20',
+                    raw: null, // no score before the round is complete: how far it has got
+                    progress: '0.2',
                     status: 'incomplete',
                     exits: ['suspend', 'suspend'],
                     launches: 2,

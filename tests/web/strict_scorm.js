@@ -1,21 +1,32 @@
 // A strict SCORM run-time for the browser tests, loaded by their host page: it refuses what
 // SCORM 1.2 and SCORM 2004 (4th edition) refuse, with their error codes: calls out of order
 // (before Initialize, after Terminate, Initialize twice), element names outside the data model,
-// reads of write-only and writes of read-only elements, values of the wrong type, outside
-// their vocabulary or range, interactions out of index order or before their id and type, and
-// (as a platform may) more than 250 interactions. It also keeps an attempt across launches as
+// reads of write-only and writes of read-only elements, values of the wrong type (the
+// standards' time, timeinterval, real(10,7) and characterstring limits), outside their
+// vocabulary or range, interactions out of index order or before their id and type, and (as a
+// platform may) more than 250 interactions. It decides the statuses as a platform does: 1.2's
+// lesson status at the session's end from a raw score and the mastery score, 2004's success
+// status from the scaled score and the passing score, its completion from the progress measure
+// and a completion threshold. It also keeps an attempt across launches as
 // a platform does: a launch after a suspended exit resumes (entry "resume", its data kept),
 // any other exit ends the attempt. Every call is logged with its error code.
-//   const attempt = new StrictScormAttempt('2004', { learnerName, learnerId, passing });
+//   const attempt = new StrictScormAttempt('2004', { learnerName, learnerId, passing, completionThreshold });
 //   window.API_1484_11 = attempt.launch(); // a new session for each launch of the content
 class StrictScormAttempt {
     constructor(
         version,
-        { learnerName = 'Doe, Jane', learnerId = 'student-7', passing = null, interactionLimit = 250 } = {},
+        {
+            learnerName = 'Doe, Jane',
+            learnerId = 'student-7',
+            passing = null,
+            completionThreshold = null,
+            interactionLimit = 250,
+        } = {},
     ) {
         this.version = version;
         this.learner = { name: learnerName, id: learnerId };
         this.passing = passing; // 1.2: the mastery score (0 to 100); 2004: the scaled passing score
+        this.completionThreshold = completionThreshold; // 2004's, from the manifest; null for none
         this.interactionLimit = interactionLimit;
         this.log = []; // { launch, method, args, result, error }
         this.launches = 0; // sessions begun
@@ -24,6 +35,24 @@ class StrictScormAttempt {
         this.interactions = null;
         this.suspended = false;
         this.newAttempt();
+    }
+
+    // 2004's status as the platform decides it: with a passing score, passed or failed from the
+    // scaled score (unknown without one), whatever the content set; with a completion threshold,
+    // completed or incomplete from the progress measure (unknown without one).
+    status2004(element) {
+        const data = this.data;
+        if (element === 'cmi.success_status' && this.passing !== null) {
+            if (!data.has('cmi.score.scaled')) return 'unknown';
+            return Number(data.get('cmi.score.scaled')) >= Number(this.passing) ? 'passed' : 'failed';
+        }
+        if (element === 'cmi.completion_status' && this.completionThreshold !== null) {
+            if (!data.has('cmi.progress_measure')) return 'unknown';
+            return Number(data.get('cmi.progress_measure')) >= Number(this.completionThreshold)
+                ? 'completed'
+                : 'incomplete';
+        }
+        return data.has(element) ? data.get(element) : 'unknown';
     }
 
     newAttempt() {
@@ -121,7 +150,7 @@ class StrictScormAttempt {
             (...words) =>
             v =>
                 words.includes(v);
-        const timespan = v => /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/.test(v);
+        const timespan = v => /^\d{2,4}:[0-5]\d:[0-5]\d(\.\d{1,2})?$/.test(v);
         const time = v => /^([01]\d|2[0-3]):[0-5]\d:[0-5]\d(\.\d{1,2})?$/.test(v);
         const types = [
             'true-false',
@@ -198,7 +227,7 @@ class StrictScormAttempt {
             if (state !== 'running') return missing('301');
             if (element === 'cmi.interactions._count') return ok(value(element));
             const known = fixed[element];
-            if (known) return known[0] === 'wo' ? fail('404') : ok(value(element));
+            if (known) return known[0] === 'wo' ? missing('404') : ok(value(element));
             if (/^cmi\.interactions\.\d+\./.test(element)) {
                 const match = /^cmi\.interactions\.(\d+)\.(correct_responses|objectives)\._count$/.exec(
                     element,
@@ -269,6 +298,17 @@ class StrictScormAttempt {
                 if (!emptyArgument(argument)) return fail('201');
                 if (state !== 'running') return fail(state === 'finished' ? '101' : '301');
                 state = 'finished';
+                // The status model at the end of a session: a status never set is completed;
+                // with a mastery score and a raw score (for credit), the raw score against the
+                // mastery score decides passed or failed, whatever the content set.
+                if (value('cmi.core.lesson_status') === 'not attempted')
+                    attempt.data.set('cmi.core.lesson_status', 'completed');
+                const raw = attempt.data.get('cmi.core.score.raw');
+                if (attempt.passing !== null && raw !== undefined && raw !== '')
+                    attempt.data.set(
+                        'cmi.core.lesson_status',
+                        Number(raw) >= Number(attempt.passing) ? 'passed' : 'failed',
+                    );
                 attempt.suspended = session.exit === 'suspend';
                 attempt.exits.push(session.exit ?? '');
                 attempt.data.delete('cmi.core.exit');
@@ -308,13 +348,39 @@ class StrictScormAttempt {
                 words.includes(v);
         const timeinterval = v =>
             /^P(?!$)(\d+Y)?(\d+M)?(\d+D)?(T(?!$)(\d+H)?(\d+M)?(\d+(\.\d{1,2})?S)?)?$/.test(v);
-        const moment = v =>
-            /^\d{4}(-\d{2}(-\d{2}(T\d{2}(:\d{2}(:\d{2}(\.\d{1,2})?)?)?(Z|[+-]\d{2}(:\d{2})?)?)?)?)?$/.test(
-                v,
-            ) && !Number.isNaN(Date.parse(v.length > 10 ? v : `${v}T00:00:00`));
+        // time (second): YYYY[-MM[-DD[Thh[:mm[:ss[.s[TZD]]]]]]], the year from 1970 to 2038, each
+        // part in its range, a zone only after a fraction of a second (Z, +hh or +hh:mm).
+        const moment = v => {
+            const match =
+                /^(\d{4})(?:-(\d{2})(?:-(\d{2})(?:T(\d{2})(?::(\d{2})(?::(\d{2})(?:\.\d{1,2}(Z|[+-]\d{2}(?::\d{2})?)?)?)?)?)?)?)?$/.exec(
+                    v,
+                );
+            if (!match) return false;
+            const [, year, month = '01', day = '01', hour = '00', minute = '00', second = '00', zone] = match;
+            const days = new Date(Date.UTC(Number(year), Number(month), 0)).getUTCDate();
+            const zoneFits =
+                !zone || zone === 'Z' || (Number(zone.slice(1, 3)) <= 23 && Number(zone.slice(4) || 0) <= 59);
+            return (
+                Number(year) >= 1970 &&
+                Number(year) <= 2038 &&
+                Number(month) >= 1 &&
+                Number(month) <= 12 &&
+                Number(day) >= 1 &&
+                Number(day) <= days &&
+                Number(hour) <= 23 &&
+                Number(minute) <= 59 &&
+                Number(second) <= 59 &&
+                zoneFits
+            );
+        };
         const localized = limit => v => {
+            // A text that starts with a brace reads as a delimiter: it needs a language tag first.
             const match = /^(\{lang=[A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*\})?(.*)$/s.exec(v);
-            return match !== null && [...match[3]].length <= limit;
+            return (
+                match !== null &&
+                !(match[1] === undefined && match[3].startsWith('{')) &&
+                [...match[3]].length <= limit
+            );
         };
         const longIdentifier = v => /^\S{1,4000}$/.test(v);
         const shortIdentifier = v => /^\S{1,250}$/.test(v);
@@ -359,7 +425,10 @@ class StrictScormAttempt {
                 'unknown',
                 vocabulary('completed', 'incomplete', 'not attempted', 'unknown'),
             ],
-            'cmi.completion_threshold': ['ro', null],
+            'cmi.completion_threshold': [
+                'ro',
+                attempt.completionThreshold === null ? null : String(attempt.completionThreshold),
+            ],
             'cmi.credit': ['ro', 'credit'],
             'cmi.entry': ['ro', ''], // the session's, below
             'cmi.exit': ['wo', null, vocabulary('time-out', 'suspend', 'logout', 'normal', '')],
@@ -404,19 +473,10 @@ class StrictScormAttempt {
             const known = fixed[element];
             if (known) {
                 if (known[0] === 'wo') return missing('405');
-                // A passing score and a scaled score: the platform decides passed or failed.
-                if (
-                    element === 'cmi.success_status' &&
-                    attempt.passing !== null &&
-                    attempt.data.has('cmi.score.scaled')
-                )
-                    return ok(
-                        Number(attempt.data.get('cmi.score.scaled')) >= Number(attempt.passing)
-                            ? 'passed'
-                            : 'failed',
-                    );
+                if (element === 'cmi.success_status' || element === 'cmi.completion_status')
+                    return ok(attempt.status2004(element));
                 const current = attempt.data.has(element) ? attempt.data.get(element) : known[1];
-                return current === null ? fail('403') : ok(current);
+                return current === null ? missing('403') : ok(current);
             }
             const match = /^cmi\.interactions\.(\d+)\.(.+)$/.exec(element);
             if (!match) return missing('401');
@@ -430,10 +490,10 @@ class StrictScormAttempt {
                 const responses = interaction.get('correct_responses');
                 return Number(pattern[1]) < responses.length
                     ? ok(responses[Number(pattern[1])])
-                    : fail('301');
+                    : missing('301');
             }
             if (!interactionElements[match[2]]) return missing('401');
-            return interaction.has(match[2]) ? ok(interaction.get(match[2])) : fail('403');
+            return interaction.has(match[2]) ? ok(interaction.get(match[2])) : missing('403');
         }
         function setValue(element, text) {
             if (state !== 'running') return fail(state === 'terminated' ? '133' : '132');

@@ -111,8 +111,9 @@ A round is passed when that score is at least ${escapeHtml(mastery)} %, and fail
 neither.</p>
 <p>For a learning platform, <code>scorm/</code> holds each drill as a SCORM 1.2 and a SCORM 2004 package, passed at
 ${escapeHtml(mastery)} % (the platform's own passing score, where a course sets one, takes its place). The platform gets
-the score, completed or incomplete, passed or failed once the round is done, and every question; a student who leaves
-and comes back goes on with the same round.</p>
+every question with the student's answer and the expected one, how far the round has got (SCORM 2004), and the score
+only once the round is complete: a student who has begun is never failed. Passed or failed is then decided on a whole
+round; a student who leaves and comes back goes on with the same round.</p>
 <ul class="packages">
 ${drills
     .map(

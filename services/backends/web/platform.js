@@ -76,7 +76,13 @@ Module.drillPlatform = (() => {
     let interactionsFull = false;
     let lastRecordAt = Date.now();
     // What the attempt shows now (read at the start, raised by this page).
-    const shown = { lesson: 'not attempted', completion: 'unknown', success: 'unknown', score: null };
+    const shown = {
+        lesson: 'not attempted',
+        completion: 'unknown',
+        success: 'unknown',
+        score: null,
+        progress: null,
+    };
 
     // ---- Calls ----
 
@@ -151,14 +157,36 @@ Module.drillPlatform = (() => {
         if (!Number.isFinite(number)) return null;
         return number.toFixed(7).replace(/\.?0+$/, '') || '0';
     }
-    // A typed answer as a decimal, or null when it is none.
-    function typedDecimal(text) {
-        return /^\s*-?(\d+\.?\d*|\.\d+)\s*$/.test(text) ? decimalText(text) : null;
+    // The exact decimal of a number typed or shown in decimal or exponent form ("25E6" is
+    // 25000000, "6E-05" 0.00006, "-.5" -0.5), worked on its digits so nothing is rounded; null
+    // for a text that is no number ("1.2.3", ".", "").
+    function exactDecimal(text) {
+        const match = /^\s*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d{1,4}))?\s*$/.exec(text);
+        if (!match || `${match[2]}${match[3] || ''}` === '') return null;
+        const sign = match[1];
+        const whole = match[2];
+        const fraction = match[3] || '';
+        const exponent = match[4] || '0';
+        let digits = whole + fraction;
+        let point = whole.length + Number(exponent);
+        if (point < 0) {
+            digits = '0'.repeat(-point) + digits;
+            point = 0;
+        }
+        if (point > digits.length) digits += '0'.repeat(point - digits.length);
+        const wholePart = digits.slice(0, point).replace(/^0+/, '') || '0';
+        const places = digits.slice(point).replace(/0+$/, '');
+        const value = places ? `${wholePart}.${places}` : wholePart;
+        return sign === '-' && value !== '0' ? `-${value}` : value;
     }
-    // The number of an expected answer as the drill shows it ("6200 Ω", "4.17 VOLTS"), or null.
+    // A decimal a numeric interaction takes: at most ten digits before the point and seven
+    // after (the standards' real(10,7)).
+    const fitsReal = decimal => decimal !== null && /^-?\d{1,10}(\.\d{1,7})?$/.test(decimal);
+    // The number of an expected answer as the drill shows it ("6200 Ω", "4.17 VOLTS",
+    // "2.5E+07"), or null.
     function expectedDecimal(text) {
-        const match = /^\s*(-?(\d+\.?\d*|\.\d+))(\s+[^\s\d.]+)?\s*$/u.exec(text);
-        return match ? decimalText(match[1]) : null;
+        const match = /^\s*(\S+)(\s+[^\s\d.]+)?\s*$/u.exec(text);
+        return match ? exactDecimal(match[1]) : null;
     }
     const two = value => String(Math.floor(value)).padStart(2, '0');
     // A span of milliseconds: 2004 an ISO 8601 duration, 1.2 HHHH:MM:SS.SS.
@@ -170,13 +198,15 @@ Module.drillPlatform = (() => {
         if (version === '2004') return `PT${hours}H${minutes}M${seconds / 100}S`;
         return `${two(hours)}:${two(minutes)}:${two(seconds / 100)}.${String(seconds % 100).padStart(2, '0')}`;
     }
-    // A moment: 2004 a date and time with its offset, 1.2 the time of day.
+    // A moment: 2004 a date and time with its offset, 1.2 the time of day. 2004's time type
+    // takes an offset only after a fraction of a second ("…T22:42:16.25+01:00").
     function moment(date) {
         const clock = `${two(date.getHours())}:${two(date.getMinutes())}:${two(date.getSeconds())}`;
         if (version === '1.2') return clock;
         const offset = -date.getTimezoneOffset();
         const zone = `${offset < 0 ? '-' : '+'}${two(Math.abs(offset) / 60)}:${two(Math.abs(offset) % 60)}`;
-        return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}T${clock}${zone}`;
+        const fraction = two(date.getMilliseconds() / 10);
+        return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}T${clock}.${fraction}${zone}`;
     }
     const characters = (text, limit) => [...String(text)].slice(0, limit).join('');
 
@@ -235,6 +265,10 @@ Module.drillPlatform = (() => {
         }
         const score = get(version === '1.2' ? 'cmi.core.score.raw' : 'cmi.score.scaled').trim();
         if (score !== '' && Number.isFinite(Number(score))) shown.score = Number(score);
+        if (version === '2004') {
+            const progress = get('cmi.progress_measure').trim();
+            if (progress !== '' && Number.isFinite(Number(progress))) shown.progress = Number(progress);
+        }
         lastRecordAt = Date.now();
     }
 
@@ -290,6 +324,36 @@ Module.drillPlatform = (() => {
         return shown.score >= Number(passing);
     }
 
+    // A text a fill-in interaction takes as one of its strings: within the standard's 250
+    // characters (255 in 1.2), and in 2004 with a language tag before a text that starts with a
+    // brace, which would read as one.
+    function fillInText(text) {
+        if (version === '1.2') return characters(text, 255);
+        const kept = characters(text, 250);
+        return kept.startsWith('{') ? `{lang=en}${kept}` : kept;
+    }
+
+    // What an interaction holds of a graded question: a numeric one takes the answer and the
+    // expected answer as exact decimals; an answer that is no number such decimal (a typed
+    // "1.2.3", an empty line), or keys pressed, makes it a fill-in one, recorded as typed.
+    function interactionOf(record) {
+        const typed = String(record.response == null ? '' : record.response);
+        const shown = String(record.expected == null ? '' : record.expected);
+        if (record.type === 'numeric') {
+            const response = exactDecimal(typed);
+            const expected = expectedDecimal(shown);
+            if (fitsReal(response) && fitsReal(expected))
+                return {
+                    type: 'numeric',
+                    response,
+                    pattern: version === '2004' ? `${expected}[:]${expected}` : expected,
+                };
+            const plain = expected !== null ? expected : shown;
+            return { type: 'fill-in', response: fillInText(typed), pattern: fillInText(plain) };
+        }
+        return { type: 'fill-in', response: fillInText(typed), pattern: fillInText(shown) };
+    }
+
     function writeInteraction(record, now) {
         if (interactionsFull) return;
         const index = interactionBase + interactionsWritten;
@@ -300,19 +364,13 @@ Module.drillPlatform = (() => {
             return;
         }
         interactionsWritten++;
-        const numeric = record.type === 'numeric';
-        const response = numeric ? typedDecimal(record.response) : characters(record.response, 250);
-        const expected = numeric ? expectedDecimal(record.expected) : characters(record.expected, 250);
-        set(`${base}.type`, record.type);
+        const { type, response, pattern } = interactionOf(record);
+        set(`${base}.type`, type);
         set(`${base}.${version === '1.2' ? 'time' : 'timestamp'}`, moment(new Date(now)));
-        if (response !== null && response !== '') set(`${base}.${names.response}`, response);
+        set(`${base}.${names.response}`, response);
         set(`${base}.result`, record.right ? 'correct' : names.wrong);
         set(`${base}.latency`, span(now - lastRecordAt));
-        if (expected !== null && expected !== '')
-            set(
-                `${base}.correct_responses.0.pattern`,
-                numeric && version === '2004' ? `${expected}[:]${expected}` : expected,
-            );
+        if (pattern !== '') set(`${base}.correct_responses.0.pattern`, pattern);
         if (version === '2004' && record.description)
             set(`${base}.description`, characters(`{lang=en}${record.description}`, 250));
     }
@@ -325,17 +383,34 @@ Module.drillPlatform = (() => {
         commit();
     }
 
+    // 2004's progress: the share of the round answered, never lowered; 1 once a round is done.
+    function reportProgress(progress) {
+        const text = decimalText(progress);
+        if (version !== '2004' || text === null) return;
+        if (shown.progress !== null && Number(text) <= shown.progress) return;
+        if (set('cmi.progress_measure', text)) shown.progress = Number(text);
+    }
+
+    // No score before the round is complete: a platform compares any score with its passing
+    // score, and would fail a student who has just begun. Until then 2004 says how far the
+    // round has got; passed or failed is decided on a whole round.
     function record(graded) {
         if (!open) return;
         const now = Date.now();
         writeInteraction(graded, now);
         lastRecordAt = now;
-        const passed = reportScore(
-            graded.score || {},
-            typeof graded.passed === 'boolean' ? graded.passed : null,
-        );
         const complete = Boolean(graded.roundComplete);
-        raiseStatus(complete, complete ? passed : null);
+        if (complete) {
+            const passed = reportScore(
+                graded.score || {},
+                typeof graded.passed === 'boolean' ? graded.passed : null,
+            );
+            reportProgress(1);
+            raiseStatus(true, passed);
+        } else {
+            reportProgress(graded.progress);
+            raiseStatus(false, null);
+        }
         if (typeof graded.resume === 'string') set('cmi.suspend_data', graded.resume);
         commit();
     }
