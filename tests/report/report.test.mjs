@@ -15,7 +15,7 @@ import {
     readResults,
     resultsCsv,
 } from '../../tools/report/figures.mjs';
-import { reportHtml } from '../../tools/report/render.mjs';
+import { duration, reportHtml } from '../../tools/report/render.mjs';
 import { randomSession } from './crosscheck.mjs';
 import { makeClassFiles, students } from './fixture.mjs';
 
@@ -230,6 +230,16 @@ describe('the figures are the rows counted', () => {
         spawnSync(replayTool, ['pellatch', '--keys', '11{Enter}', '--student', names[0], '--results', file]);
         assert.match(readFileSync(file, 'utf8'), /,"'=HYPERLINK\(""http:\/\/x"",""y""\)",pellatch,/);
         assert.equal(rowsOf(file).rows[0].student, names[0]);
+    });
+
+    test('time spent: one answer alone and answers seconds apart read alike', () => {
+        assert.deepEqual([0, 20000, 59999, 60000, 3900000].map(duration), [
+            'under a minute',
+            'under a minute',
+            'under a minute',
+            '1 min',
+            '1 h 05 min',
+        ]);
     });
 
     test('two students whose names differ only in letters outside Latin have charts of their own', () => {

@@ -1,12 +1,13 @@
 // What the browser tests and the web benchmark share: the site and the replay tool, pages
 // opened from file://, keys pressed the way the replay tool presses them, the picture a page
-// shows, and PNG files read back to pixels. The helpers that take a page work with a page of
+// shows, PNG files read back to pixels, and a loopback server for host pages. The helpers that take a page work with a page of
 // engines.mjs (any engine) and with a Playwright page alike.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { catalogue } from '../../tools/web/catalogue.mjs';
@@ -258,4 +259,38 @@ export async function axeViolations(page) {
             ({ id, nodes }) => `${id}: ${nodes.map(node => node.target.join(' ')).join(', ')}`,
         );
     });
+}
+
+// A loopback web server for the tests that frame a page in a host page of their own (a
+// learning platform's side): each of `pages` (a path, and the page's text from the request's
+// URL) made when asked for, each of `mounts` (a path's start, and a folder) served as files.
+const servedTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript' };
+export async function startLoopbackServer({ pages = {}, mounts = {} }) {
+    const server = createServer((request, response) => {
+        const url = new URL(request.url, 'http://host');
+        const path = decodeURIComponent(url.pathname);
+        if (pages[path]) {
+            response.writeHead(200, { 'content-type': servedTypes[extname(path)] || servedTypes['.html'] });
+            response.end(pages[path](url));
+            return;
+        }
+        for (const [prefix, folder] of Object.entries(mounts)) {
+            if (!path.startsWith(prefix)) continue;
+            const file = join(folder, normalize(path.slice(prefix.length)).replace(/^(\.\.[/\\])+/, ''));
+            try {
+                const body = readFileSync(file);
+                response.writeHead(200, {
+                    'content-type': servedTypes[extname(file)] || 'application/octet-stream',
+                });
+                response.end(body);
+                return;
+            } catch {
+                break;
+            }
+        }
+        response.writeHead(404);
+        response.end();
+    });
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
 }

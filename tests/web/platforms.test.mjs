@@ -10,19 +10,17 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { sessionKeys } from '../report/crosscheck.mjs';
-import { clock, launchBrowser, replayTool, root, site, siteDrills } from './browser.mjs';
+import { clock, launchBrowser, replayTool, root, site, siteDrills, startLoopbackServer } from './browser.mjs';
 
 const scratch = mkdtempSync(join(tmpdir(), 'drills-platforms-'));
 const drills = JSON.parse(readFileSync(join(root, 'build/report/drills.json'), 'utf8'));
 const standards = { scorm12: '1.2', scorm2004: '2004' };
 let browser;
 let server;
-let origin;
 
 // ?standard=scorm12|scorm2004&passing=VALUE&page=URL: scorm-again with the passing score, every
 // SetValue logged in window.calls, and the content in the frame.
@@ -47,35 +45,6 @@ const hostPage = `<!doctype html>
   document.getElementById('content').src = query.get('page');
 </script></body></html>`;
 
-function serve(request, response) {
-    const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-    if (path === '/host.html') {
-        response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-        response.end(hostPage);
-        return;
-    }
-    const mounts = {
-        '/runtime/': join(root, 'tests/web/node_modules/scorm-again/dist'),
-        '/packages/': scratch,
-    };
-    for (const [prefix, folder] of Object.entries(mounts)) {
-        if (!path.startsWith(prefix)) continue;
-        try {
-            const body = readFileSync(
-                join(folder, normalize(path.slice(prefix.length)).replace(/^(\.\.[/\\])+/, '')),
-            );
-            const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript' };
-            response.writeHead(200, { 'content-type': types[extname(path)] || 'application/octet-stream' });
-            response.end(body);
-            return;
-        } catch {
-            break;
-        }
-    }
-    response.writeHead(404);
-    response.end();
-}
-
 // The passing score a package's manifest gives, as its platform loads it.
 function manifestPassing(drill, standard) {
     const manifest = readFileSync(join(scratch, `${drill}-${standard}`, 'imsmanifest.xml'), 'utf8');
@@ -93,9 +62,10 @@ before(async () => {
                 '-d',
                 join(scratch, `${drill}-${standard}`),
             ]);
-    server = createServer(serve);
-    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-    origin = `http://127.0.0.1:${server.address().port}`;
+    server = await startLoopbackServer({
+        pages: { '/host.html': () => hostPage },
+        mounts: { '/runtime/': join(root, 'tests/web/node_modules/scorm-again/dist'), '/packages/': scratch },
+    });
     browser = await launchBrowser();
 });
 after(async () => {
@@ -156,7 +126,7 @@ async function hosted(drill, standard) {
         passing: manifestPassing(drill, standard),
         page: `/packages/${drill}-${standard}/${drill}.html?clock=${clock}`,
     });
-    await host.goto(`${origin}/host.html?${query}`);
+    await host.goto(`${server.origin}/host.html?${query}`);
     const frame = () => host.frames().find(each => each !== host.mainFrame());
     const settled = () =>
         host.waitForFunction(
@@ -218,129 +188,117 @@ function refusedCalls(data) {
         .map(call => `${call.element} = ${JSON.stringify(call.value)}: ${call.result}, error ${call.error}`);
 }
 
+// Plays every run at once, each in a page of its own (the drills play their tunes in real
+// time), and fails with the first run that failed.
+async function atOnce(runs, play) {
+    const failures = await Promise.all(
+        runs.map(async run => {
+            const setup = await hosted(run.drill, run.standard);
+            try {
+                await play(run, setup);
+                return null;
+            } catch (error) {
+                return error;
+            } finally {
+                await setup.context.close();
+            }
+        }),
+    );
+    for (const failure of failures) if (failure) throw failure;
+}
+
 describe("every drill's whole round on a platform that judges it", {
     skip: siteDrills().length !== 6,
 }, () => {
-    // Both versions of every drill at once, each in a page of its own: the drills play their
-    // tunes in real time.
+    // Both versions of every drill; each drill passes in one and fails in the other.
     const runs = Object.keys(drills).flatMap((drill, d) =>
         Object.keys(standards).map((standard, s) => ({ drill, standard, passes: (d + s) % 2 === 0 })),
     );
-    test('a whole round: every call taken, every answer and expected answer there, passed or failed at the mark', async () => {
-        const failures = await Promise.all(
-            runs.map(async ({ drill, standard, passes }) => {
-                const size = drills[drill].roundSize;
-                const mark = Math.ceil((size * Number(manifestPassing(drill, 'scorm12'))) / 100); // the fewest that pass
-                const right = passes ? mark : mark - 1;
-                const setup = await hosted(drill, standard);
-                try {
-                    await setup.press(roundKeys(drill, right));
-                    const data = await setup.leave();
-                    const v12 = standard === 'scorm12';
-                    const context = `${drill} ${standard}, ${right} of ${size} right`;
-                    assert.deepEqual(refusedCalls(data), [], context);
-                    assert.equal(data.interactions.length, size, context);
-                    assert.equal(
-                        data.interactions.filter(each => each.result === 'correct').length,
-                        right,
-                        context,
+    test('a whole round: every call taken, every answer and expected answer there, passed or failed at the mark', () =>
+        atOnce(runs, async ({ drill, standard, passes }, setup) => {
+            const size = drills[drill].roundSize;
+            const mark = Math.ceil((size * Number(manifestPassing(drill, 'scorm12'))) / 100); // the fewest that pass
+            const right = passes ? mark : mark - 1;
+            await setup.press(roundKeys(drill, right));
+            const data = await setup.leave();
+            const v12 = standard === 'scorm12';
+            const context = `${drill} ${standard}, ${right} of ${size} right`;
+            assert.deepEqual(refusedCalls(data), [], context);
+            assert.equal(data.interactions.length, size, context);
+            assert.equal(data.interactions.filter(each => each.result === 'correct').length, right, context);
+            for (const [n, interaction] of data.interactions.entries()) {
+                const set = element =>
+                    data.calls.some(call => call.element === `cmi.interactions.${n}.${element}`);
+                assert.ok(
+                    set(v12 ? 'student_response' : 'learner_response'),
+                    `${context}: ${interaction.id}'s answer`,
+                );
+                assert.ok(
+                    set('correct_responses.0.pattern'),
+                    `${context}: ${interaction.id}'s expected answer`,
+                );
+                // A numeric interaction's answers are decimals, exponent forms written out.
+                if (interaction.type === 'numeric') {
+                    const decimal = '-?\\d+(\\.\\d+)?';
+                    assert.match(
+                        interaction.response,
+                        new RegExp(`^${decimal}$`),
+                        `${context}: ${interaction.id}`,
                     );
-                    for (const [n, interaction] of data.interactions.entries()) {
-                        const set = element =>
-                            data.calls.some(call => call.element === `cmi.interactions.${n}.${element}`);
-                        assert.ok(
-                            set(v12 ? 'student_response' : 'learner_response'),
-                            `${context}: ${interaction.id}'s answer`,
-                        );
-                        assert.ok(
-                            set('correct_responses.0.pattern'),
-                            `${context}: ${interaction.id}'s expected answer`,
-                        );
-                        // A numeric interaction's answers are decimals, exponent forms written out.
-                        if (interaction.type === 'numeric') {
-                            const decimal = '-?\\d+(\\.\\d+)?';
-                            assert.match(
-                                interaction.response,
-                                new RegExp(`^${decimal}$`),
-                                `${context}: ${interaction.id}`,
-                            );
-                            assert.match(
-                                interaction.pattern,
-                                new RegExp(`^${decimal}(\\[:\\]${decimal})?$`),
-                                `${context}: ${interaction.id}`,
-                            );
-                        }
-                    }
-                    if (noNumbers[drill].length)
-                        assert.ok(
-                            data.interactions.some(each => each.type === 'fill-in'),
-                            `${context}: an entry that is no number is a fill-in interaction`,
-                        );
-                    const percent = Math.floor((right * 10000) / size) / 100;
-                    assert.equal(Number(data.raw), percent, context);
-                    if (v12) assert.equal(data.status, passes ? 'passed' : 'failed', context);
-                    else {
-                        assert.equal(data.status, 'completed', context);
-                        assert.equal(data.success, passes ? 'passed' : 'failed', context);
-                        assert.equal(Number(data.progress), 1, context);
-                    }
-                    assert.deepEqual(setup.host.problems, [], context);
-                    return null;
-                } catch (error) {
-                    return error;
-                } finally {
-                    await setup.context.close();
+                    assert.match(
+                        interaction.pattern,
+                        new RegExp(`^${decimal}(\\[:\\]${decimal})?$`),
+                        `${context}: ${interaction.id}`,
+                    );
                 }
-            }),
-        );
-        for (const failure of failures) if (failure) throw failure;
-    });
+            }
+            if (noNumbers[drill].length)
+                assert.ok(
+                    data.interactions.some(each => each.type === 'fill-in'),
+                    `${context}: an entry that is no number is a fill-in interaction`,
+                );
+            const percent = Math.floor((right * 10000) / size) / 100;
+            assert.equal(Number(data.raw), percent, context);
+            if (v12) assert.equal(data.status, passes ? 'passed' : 'failed', context);
+            else {
+                assert.equal(data.status, 'completed', context);
+                assert.equal(data.success, passes ? 'passed' : 'failed', context);
+                assert.equal(Number(data.progress), 1, context);
+            }
+            assert.deepEqual(setup.host.problems, [], context);
+        }));
 
-    test('one answer, then leaving: incomplete, with no score, never failed', async () => {
-        const failures = await Promise.all(
-            runs.map(async ({ drill, standard }) => {
-                const setup = await hosted(drill, standard);
-                const context = `${drill} ${standard}`;
-                try {
-                    const info = drills[drill];
-                    await setup.press(
-                        sessionKeys(
-                            replayTool,
-                            scratch,
-                            drill,
-                            info,
-                            1,
-                            (_, expected, play) => play.right(expected),
-                            clock,
-                        ),
-                    );
-                    const v12 = standard === 'scorm12';
-                    if (!v12)
-                        assert.equal(
-                            await setup.host.evaluate(() =>
-                                window.API_1484_11.GetValue('cmi.success_status'),
-                            ),
-                            'unknown',
-                            `${context}: the platform's own verdict while the round goes on`,
-                        );
-                    const data = await setup.leave();
-                    assert.deepEqual(refusedCalls(data), [], context);
-                    assert.equal(data.interactions.length, 1, context);
-                    assert.equal(data.interactions[0].result, 'correct', context);
-                    assert.equal(data.raw, '', `${context}: no score before the round is complete`);
-                    assert.equal(data.status, 'incomplete', context);
-                    if (!v12) {
-                        assert.equal(data.success, 'unknown', context);
-                        assert.equal(Number(data.progress), Math.floor(1e7 / info.roundSize) / 1e7, context);
-                    }
-                    return null;
-                } catch (error) {
-                    return error;
-                } finally {
-                    await setup.context.close();
-                }
-            }),
-        );
-        for (const failure of failures) if (failure) throw failure;
-    });
+    test('one answer, then leaving: incomplete, with no score, never failed', () =>
+        atOnce(runs, async ({ drill, standard }, setup) => {
+            const context = `${drill} ${standard}`;
+            const info = drills[drill];
+            await setup.press(
+                sessionKeys(
+                    replayTool,
+                    scratch,
+                    drill,
+                    info,
+                    1,
+                    (_, expected, play) => play.right(expected),
+                    clock,
+                ),
+            );
+            const v12 = standard === 'scorm12';
+            if (!v12)
+                assert.equal(
+                    await setup.host.evaluate(() => window.API_1484_11.GetValue('cmi.success_status')),
+                    'unknown',
+                    `${context}: the platform's own verdict while the round goes on`,
+                );
+            const data = await setup.leave();
+            assert.deepEqual(refusedCalls(data), [], context);
+            assert.equal(data.interactions.length, 1, context);
+            assert.equal(data.interactions[0].result, 'correct', context);
+            assert.equal(data.raw, '', `${context}: no score before the round is complete`);
+            assert.equal(data.status, 'incomplete', context);
+            if (!v12) {
+                assert.equal(data.success, 'unknown', context);
+                assert.equal(Number(data.progress), Math.floor(1e7 / info.roundSize) / 1e7, context);
+            }
+        }));
 });

@@ -17,12 +17,11 @@ import {
     rmSync,
     writeFileSync,
 } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { runInNewContext } from 'node:vm';
-import { clock, launchBrowser, replayTool, root, site } from './browser.mjs';
+import { clock, launchBrowser, replayTool, root, site, startLoopbackServer } from './browser.mjs';
 
 const drill = 'pellatch';
 const scratch = mkdtempSync(join(tmpdir(), 'drills-results-'));
@@ -84,38 +83,6 @@ const contentPage = version => `<!doctype html>
 <script src="/csv.js"></script><script src="/source/platform.js"></script><script src="/source/results.js"></script><script src="/source/end.js"></script>
 </body></html>`;
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript' };
-function serve(request, response) {
-    const url = new URL(request.url, 'http://host');
-    const path = decodeURIComponent(url.pathname);
-    const pages = { '/host.html': hostPage, '/content.html': contentPage(url.searchParams.get('scorm')) };
-    if (pages[path]) {
-        response.writeHead(200, { 'content-type': types['.html'] });
-        response.end(pages[path]);
-        return;
-    }
-    if (path === '/csv.js') {
-        // The CSV field as the page's build puts it before results.js: its exports dropped.
-        response.writeHead(200, { 'content-type': types['.js'] });
-        response.end(readFileSync(join(root, 'services/results/csv.mjs'), 'utf8').replace(/^export /gm, ''));
-        return;
-    }
-    for (const [prefix, folder] of Object.entries(mounts)) {
-        if (!path.startsWith(prefix)) continue;
-        const file = join(folder, normalize(path.slice(prefix.length)).replace(/^(\.\.[/\\])+/, ''));
-        try {
-            const body = readFileSync(file);
-            response.writeHead(200, { 'content-type': types[extname(file)] || 'application/octet-stream' });
-            response.end(body);
-        } catch {
-            break;
-        }
-        return;
-    }
-    response.writeHead(404);
-    response.end();
-}
-
 before(async () => {
     for (const standard of ['scorm12', 'scorm2004'])
         execFileSync('unzip', [
@@ -124,9 +91,17 @@ before(async () => {
             '-d',
             join(scratch, standard),
         ]);
-    server = createServer(serve);
-    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-    origin = `http://127.0.0.1:${server.address().port}`;
+    server = await startLoopbackServer({
+        pages: {
+            '/host.html': () => hostPage,
+            '/content.html': url => contentPage(url.searchParams.get('scorm')),
+            // The CSV field as the page's build puts it before results.js: its exports dropped.
+            '/csv.js': () =>
+                readFileSync(join(root, 'services/results/csv.mjs'), 'utf8').replace(/^export /gm, ''),
+        },
+        mounts,
+    });
+    origin = server.origin;
     browser = await launchBrowser();
 });
 after(async () => {

@@ -8,12 +8,21 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine } from './engines.mjs';
-import { clock, pageUrl, pressKeys, replayTool, root, settle, site, siteDrills } from './browser.mjs';
+import {
+    clock,
+    pageUrl,
+    pressKeys,
+    replayTool,
+    root,
+    settle,
+    site,
+    siteDrills,
+    startLoopbackServer,
+} from './browser.mjs';
 
 const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
 const drill = 'pellatch';
@@ -40,34 +49,11 @@ before(async () => {
         '-d',
         join(scratch, 'scorm2004'),
     ]);
-    const mounts = { '/tests/': join(root, 'tests/web'), '/scorm2004/': join(scratch, 'scorm2004') };
-    server = createServer((request, response) => {
-        const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-        if (path === '/host.html') {
-            response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-            response.end(hostPage);
-            return;
-        }
-        for (const [prefix, folder] of Object.entries(mounts)) {
-            if (!path.startsWith(prefix)) continue;
-            try {
-                const body = readFileSync(
-                    join(folder, normalize(path.slice(prefix.length)).replace(/^(\.\.[/\\])+/, '')),
-                );
-                response.writeHead(200, {
-                    'content-type': extname(path) === '.js' ? 'text/javascript' : 'text/html; charset=utf-8',
-                });
-                response.end(body);
-                return;
-            } catch {
-                break;
-            }
-        }
-        response.writeHead(404);
-        response.end();
+    server = await startLoopbackServer({
+        pages: { '/host.html': () => hostPage },
+        mounts: { '/tests/': join(root, 'tests/web'), '/scorm2004/': join(scratch, 'scorm2004') },
     });
-    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-    origin = `http://127.0.0.1:${server.address().port}`;
+    origin = server.origin;
 });
 after(async () => {
     for (const engine of launched) await engine.close();
