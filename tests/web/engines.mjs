@@ -525,7 +525,19 @@ async function launchWebKit(env) {
         }
     }
 
+    // A session, the MiniBrowser tried up to three times: one that does not start (the
+    // machine busy) is no failure of a test's.
     async function newSession() {
+        for (let attempt = 1; ; attempt++) {
+            try {
+                return await startSession();
+            } catch (error) {
+                if (!error.notStarted || attempt === 3) throw error;
+            }
+        }
+    }
+
+    async function startSession() {
         const log = join(scratch, `session-${sessions++}.log`);
         const { driver, base } = await startDriver(log);
         let session = '';
@@ -541,19 +553,20 @@ async function launchWebKit(env) {
             if (!closing) noteCrash(`webkit: ${cause}`);
             return error;
         };
-        async function request(method, path, body) {
+        async function request(method, path, body, timeout) {
             let value;
             try {
                 const response = await fetch(base + path, {
                     method,
                     headers: { 'content-type': 'application/json' },
                     body: body === undefined ? undefined : JSON.stringify(body),
+                    signal: timeout ? AbortSignal.timeout(timeout) : undefined,
                 });
                 ({ value } = await response.json());
             } catch (error) {
                 throw driver.exitCode !== null || driver.signalCode !== null
                     ? gone(`${method} ${path}: ${error.message}`)
-                    : error;
+                    : new Error(`WebDriver ${method} ${path}: ${error.message}`);
             }
             if (value?.error === 'invalid session id') throw gone(`${method} ${path}: ${value.message}`);
             if (value?.error) {
@@ -564,18 +577,25 @@ async function launchWebKit(env) {
             return value;
         }
         try {
-            const created = await request('POST', '/session', {
-                capabilities: {
-                    alwaysMatch: {
-                        'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+            // A MiniBrowser that has not started within half a minute never does.
+            const created = await request(
+                'POST',
+                '/session',
+                {
+                    capabilities: {
+                        alwaysMatch: {
+                            'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+                        },
                     },
                 },
-            });
+                30000,
+            );
             session = `/session/${created.sessionId}`;
             version = created.capabilities.browserVersion;
             await request('POST', `${session}/timeouts`, { script: 600000, pageLoad: 60000 });
         } catch (error) {
             await stopTied(driver);
+            error.notStarted = true;
             throw error;
         }
         // One command at a time.
