@@ -125,46 +125,49 @@ function layoutFaults() {
 }
 
 for (const engineName of engines) {
-    describe(`in ${engineName}`, { concurrency: pagesAtOnce }, () => {
+    describe(`in ${engineName}`, () => {
         let engine;
         before(async () => {
             engine = await engineFor(engineName);
         });
 
-        // One table: every drill in each of its states, with and without the keypad, and the index.
+        // One table: every drill in each of its states, with and without the keypad, and the
+        // index; its pages at once (the keyboard's walk after them has the browser to itself).
         const states = ['first screen', 'line', 'key', 'wrong', 'end'];
-        for (const drill of drills.filter(name => roads[name])) {
-            test(`axe-core finds nothing on ${drill}'s page in any state, with the keypad or without`, async () => {
-                const cases = states
-                    .filter(name => name === 'first screen' || roads[drill][name])
-                    .flatMap(state => [false, true].map(keypad => [state, keypad]));
-                const found = await eachAtOnce(cases, async ([state, keypad]) => {
-                    const page = await engine.newPage();
-                    try {
-                        await page.goto(pageUrl(`${drill}.html`, `?clock=${clock}`));
-                        await settle(page);
-                        if (keypad) await page.click('#show-keys');
-                        await pressKeys(page, roads[drill][state] ?? []);
-                        const violations = (await axeViolations(page)).map(
-                            violation => `${state}${keypad ? ', keypad' : ''}: ${violation}`,
-                        );
-                        assert.deepEqual(await page.problems(), []);
-                        return violations;
-                    } finally {
-                        await page.close();
-                    }
+        describe('every page', { concurrency: pagesAtOnce }, () => {
+            for (const drill of drills.filter(name => roads[name])) {
+                test(`axe-core finds nothing on ${drill}'s page in any state, with the keypad or without`, async () => {
+                    const cases = states
+                        .filter(name => name === 'first screen' || roads[drill][name])
+                        .flatMap(state => [false, true].map(keypad => [state, keypad]));
+                    const found = await eachAtOnce(cases, async ([state, keypad]) => {
+                        const page = await engine.newPage();
+                        try {
+                            await page.goto(pageUrl(`${drill}.html`, `?clock=${clock}`));
+                            await settle(page);
+                            if (keypad) await page.click('#show-keys');
+                            await pressKeys(page, roads[drill][state] ?? []);
+                            const violations = (await axeViolations(page)).map(
+                                violation => `${state}${keypad ? ', keypad' : ''}: ${violation}`,
+                            );
+                            assert.deepEqual(await page.problems(), []);
+                            return violations;
+                        } finally {
+                            await page.close();
+                        }
+                    });
+                    assert.equal(found.flat().join('\n'), '');
                 });
-                assert.equal(found.flat().join('\n'), '');
-            });
-        }
-        test('axe-core finds nothing on the index', async () => {
-            const page = await engine.newPage();
-            try {
-                await page.goto(pageUrl('index.html'));
-                assert.equal((await axeViolations(page)).join('\n'), '');
-            } finally {
-                await page.close();
             }
+            test('axe-core finds nothing on the index', async () => {
+                const page = await engine.newPage();
+                try {
+                    await page.goto(pageUrl('index.html'));
+                    assert.equal((await axeViolations(page)).join('\n'), '');
+                } finally {
+                    await page.close();
+                }
+            });
         });
 
         test('the keyboard alone: Tab reaches every control and the keypad, Escape comes back to the drill, and the drill still gets its keys', {
