@@ -80,7 +80,8 @@ const contentPage = version => `<!doctype html>
 <a id="to-list" href="index.html">Back to the list</a>
 <script>var Module = { drillStatus: {}, drillKeys: { stop: () => false }, drillScreen: { layout() {} },
   drillReader: { ended() {} } };</script>
-<script src="/csv.js"></script><script src="/source/platform.js"></script><script src="/source/results.js"></script><script src="/source/end.js"></script>
+<script src="/csv.js"></script><script src="/source/platform.js"></script><script src="/source/class_server.js"></script>
+<script src="/source/results.js"></script><script src="/source/end.js"></script>
 </body></html>`;
 
 before(async () => {

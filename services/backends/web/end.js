@@ -3,12 +3,14 @@
 // Start again (Enter) and Back to the list (Escape). The C++ side (web_backend.cpp) calls show
 // after the drill's last screen, unpack.js with the reason where the program cannot run.
 // Uses keys.js (the drill's keys stop; the end line's come here), screen.js (layout),
-// reader.js (the end is said), results.js (the sessions and their CSV) and status.js.
+// reader.js (the end is said), results.js (the sessions and their CSV), class_server.js (what
+// reached the teacher) and status.js.
 Module.drillEnd = (() => {
     const keys = Module.drillKeys;
     const screen = Module.drillScreen;
     const reader = Module.drillReader;
     const results = Module.drillResults;
+    const classServer = Module.drillClass;
     const status = Module.drillStatus;
     const endLine = document.getElementById('end');
     const endText = document.getElementById('end-text');
@@ -79,6 +81,22 @@ Module.drillEnd = (() => {
         return `Not saved yet: ${current}${earlier.length} earlier (${each.join('; ')}).`;
     }
 
+    // Served by the class's results server: whether the records reached the teacher, kept up
+    // to date as they go.
+    function sentText() {
+        const state = classServer.state();
+        if (!state || (!state.sent && !state.waiting)) return '';
+        if (!state.waiting) return 'Sent to your teacher.';
+        const count = `${state.waiting} ${state.waiting === 1 ? 'result waits' : 'results wait'}`;
+        return state.needName
+            ? `${count} to be sent to your teacher: type your name above.`
+            : `${count} to be sent to your teacher; they go as soon as the network is back.`;
+    }
+    classServer.onChange(() => {
+        const sent = document.getElementById('class-sent');
+        if (sent) sent.textContent = sentText();
+    });
+
     // How the student did, after the end's words: this session's summary, and the sessions
     // not yet saved, offered to be copied or saved together.
     function showResults() {
@@ -89,7 +107,11 @@ Module.drillEnd = (() => {
         const text = document.createElement('span');
         text.id = 'results-summary';
         text.textContent = summary ? (/[.!?]$/.test(summary) ? summary : `${summary}.`) : '';
-        line.append(' ', text);
+        const sent = document.createElement('span');
+        sent.id = 'class-sent';
+        sent.setAttribute('role', 'status');
+        sent.textContent = sentText();
+        line.append(' ', text, ' ', sent);
         endText.after(line);
         const sessions = results.unsaved();
         if (!sessions.length) return;

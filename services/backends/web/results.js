@@ -2,13 +2,15 @@
 // local storage (per drill) until they are saved or copied, so that a reload, a stray key or
 // "Start again" loses none, and their CSV: one file for the sessions saved together, named for
 // the drill, the student and the first session's start. The learning platform, inside a
-// package, is platform.js's (used here); the end line that offers the sessions is end.js's.
+// package, is platform.js's (used here), as is the class's results server, class_server.js's;
+// the end line that offers the sessions is end.js's.
 //
 // The C++ side (web.cpp) calls Module.drillResults: resumeState and student before the drill
 // starts, start, record for each graded question, end at the drill's own end. end.js calls
 // current, unsaved, student, csv, fileName and saved for the end line, restart for Start again.
 Module.drillResults = (() => {
     const platform = Module.drillPlatform;
+    const classServer = Module.drillClass;
     const drill = document.body.dataset.drill || 'drill';
     const storageKey = `drill-results:${drill}`; // the sessions not yet saved: [{ id, started, header, rows, summary }]
     const namedInAddress = (new URLSearchParams(window.location.search).get('student') || '').trim();
@@ -54,15 +56,15 @@ Module.drillResults = (() => {
 
     // ---- Whose results ----
 
-    // The platform's learner (name and id), else the page's ?student=NAME, else '' (the end
-    // line then asks).
+    // The platform's learner (name and id), else the page's ?student=NAME, else the name given
+    // for the class's results server, else '' (the end line then asks).
     function student() {
         const learner = platform.learner();
         if (learner)
             return learner.name && learner.id
                 ? `${learner.name} (${learner.id})`
                 : learner.name || learner.id;
-        return namedInAddress;
+        return namedInAddress || classServer.name();
     }
 
     // A row whose student field is empty gets the name typed at the end line, written as every
@@ -113,6 +115,7 @@ Module.drillResults = (() => {
         session.rows.push(graded.row);
         keep();
         platform.record(graded);
+        classServer.record(graded);
     }
 
     function end({ summary, resume }) {
