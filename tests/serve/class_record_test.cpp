@@ -47,6 +47,7 @@ TEST(ClassRecord, ABadFieldIsRefusedWithOneLineNamingIt)
         {"outcome", "passed", "the outcome \"passed\" is neither right nor missed"},
         {"tries", "0", "the tries \"0\" are not a count"},
         {"tries", "-1", "the tries \"-1\" are not a count"},
+        {"tries", "4", "the tries 4 are more than a drill's 3"},
         {"problem", "1.5", "the problem \"1.5\" is not a whole number"},
         {"question", "1234567890", "the question \"1234567890\" is not a whole number"},
         {"time", "yesterday", "the time \"yesterday\" is not an ISO 8601 time"},

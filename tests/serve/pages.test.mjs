@@ -112,14 +112,14 @@ for (const engineName of engines)
                 await settle(student);
                 await student.waitForFunction(() => document.getElementById('class-name-box'));
                 if (engineName === 'chromium') assert.deepEqual(await axeViolations(student), []); // the name asked
-                await giveName(student, 'Zoe N');
+                await giveName(student, '@Zoe N'); // a name a spreadsheet would take for a formula
                 await pressKeys(student, missed(2));
                 await teacher.waitForFunction(() =>
                     /^2 results from the class/.test(document.getElementById('live-status').textContent),
                 );
                 assert.match(
                     await teacher.evaluate(() => document.querySelector('table.class tbody').textContent),
-                    /Zoe N\s*0\/10 \(0 %\), in progress/,
+                    /@Zoe N\s*0\/10 \(0 %\), in progress/,
                 );
                 await pressKeys(student, ['1', '1', 'Enter', ...quit]);
                 await endSays(student, /^Sent to your teacher\.$/);
@@ -153,7 +153,7 @@ for (const engineName of engines)
                 await pressKeys(student, [...missed(1), ...quit]);
                 await endSays(student, /^Sent to your teacher\.$/);
                 assert.equal(
-                    (await exported(server, data)).split('\r\n').filter(row => row.includes(',Zoe N,'))
+                    (await exported(server, data)).split('\r\n').filter(row => row.includes(",'@Zoe N,"))
                         .length,
                     4,
                 );

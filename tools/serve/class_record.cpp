@@ -13,6 +13,8 @@ namespace {
 
 // The longest a text field may be, in bytes: a name with an id, or an answer typed on one line.
 constexpr std::size_t longest_text = 200;
+// The most tries a drill gives a question.
+constexpr int most_tries = 3;
 
 bool valid_utf8(std::string_view text)
 {
@@ -132,6 +134,8 @@ std::optional<ClassRecord> parse_class_record(const RecordFields& fields, std::s
     const std::string& tries = value_of["tries"];
     if (!digits(tries, 6) || tries[0] == '0') return fail("the tries " + quoted(tries) + " are not a count");
     record.tries = std::stoi(tries);
+    if (record.tries > most_tries)
+        return fail("the tries " + tries + " are more than a drill's " + std::to_string(most_tries));
     const std::string& outcome = value_of["outcome"];
     if (outcome != "right" && outcome != "missed")
         return fail("the outcome " + quoted(outcome) + " is neither right nor missed");

@@ -6,8 +6,8 @@
 // again when the network is back, or when a page of the site is opened again. From file://,
 // another web server or a SCORM package, nothing of this happens.
 //
-// results.js calls record for each graded question and name for the student's name; end.js
-// reads state and hears of each change through onChange.
+// Uses csv.js's unguardedField. results.js calls record for each graded question and name
+// for the student's name; end.js reads state and hears of each change through onChange.
 Module.drillClass = (() => {
     const outboxKey = 'drill-class-outbox'; // the records not yet acknowledged: [{ id, fields }]
     const servedKey = 'drill-class-served'; // '1' once a page of this site found the server
@@ -152,9 +152,11 @@ Module.drillClass = (() => {
     function record(graded) {
         if (!known) return early.push(graded);
         if (!served) return;
+        // The texts themselves, without the apostrophe that guards them in a CSV file (csv.js):
+        // the server's export guards them again.
         const [time, student, drill, problem, question, tries, outcome, answer, expected] = csvFields(
             graded.row,
-        );
+        ).map(unguardedField);
         const id = `${pageId}-${graded.id}`.replace(/[^A-Za-z0-9_-]/g, '_').slice(0, 64);
         ownIds.add(id);
         const fields = {
