@@ -59,6 +59,14 @@ async function exported(server, data) {
     return answer.text();
 }
 
+// Until check() holds (asked every 50 ms), for at most 30 seconds.
+async function until(check, what) {
+    for (const end = Date.now() + 30000; !(await check()); ) {
+        if (Date.now() > end) throw new Error(`30 s passed waiting for ${what}`);
+        await new Promise(resolve => setTimeout(resolve, 50));
+    }
+}
+
 // Pellatch's first menu choice, then a wrong resistance for each of `count` problems (each a
 // graded record), going on after all but the last.
 const missed = count => [
@@ -177,9 +185,10 @@ for (const engineName of engines)
                 await student.goto(`${server.address}${drill}.html?clock=${clock}&student=Ada`);
                 await settle(student);
                 await pressKeys(student, missed(2));
-                await student.waitForFunction(
-                    () => window.localStorage.getItem('drill-class-outbox') === null,
-                );
+                await until(
+                    async () => (await exported(server, data)).split('\r\n').length === 4,
+                    'the two records',
+                ); // and the header
                 server.child.kill('SIGKILL');
                 await server.ended;
                 await pressKeys(student, ['1', '1', 'Enter', '1', '1', 'Enter', ...quit]);

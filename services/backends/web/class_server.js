@@ -1,6 +1,6 @@
 // The class's results server (drill-serve), when the page is served by it: the page asks the
-// server for its own address once (HEAD; drill-serve marks every answer X-Drill-Serve), asks
-// the student's name once, and sends each graded question to the server as it is made, with
+// server for its own address (HEAD; drill-serve marks every answer X-Drill-Serve; asked again
+// while no answer comes, its records kept meanwhile), asks the student's name once, and sends each graded question to the server as it is made, with
 // an id of its own, so that a record sent twice is kept once. Records not yet acknowledged
 // wait in the browser's local storage (for every drill of the site together) and are sent
 // again when the network is back, or when a page of the site is opened again. From file://,
@@ -17,9 +17,11 @@ Module.drillClass = (() => {
     const eligible = !document.body.dataset.scorm && /^https?:$/.test(window.location.protocol);
     const longestWait = 10000; // ms between tries while records wait
 
-    let served = false;
-    let known = false; // whether the page knows yet if it is served
-    const early = []; // the records graded before then
+    // Whether the class's server served the page: null while that is not known (no answer yet,
+    // or none to be had: its records then wait, as they would for a server that is away).
+    let served = eligible ? null : false;
+    let finding = null; // the question being asked
+    let asked = false; // whether the name was asked for (or known)
     let name = namedInAddress;
     let sentHere = 0; // records of this page the server acknowledged
     const ownIds = new Set(); // the ids of this page's records
@@ -105,6 +107,13 @@ Module.drillClass = (() => {
     // Sends what waits, oldest first, one at a time, until nothing does or the server cannot
     // take more now.
     async function send() {
+        if (sending) return;
+        if (served === null) await find();
+        if (served === null) {
+            later(delay);
+            delay = Math.min(delay * 2, longestWait);
+            return;
+        }
         if (!served || sending) return;
         sending = true;
         clearTimeout(retry);
@@ -150,8 +159,7 @@ Module.drillClass = (() => {
     }
 
     function record(graded) {
-        if (!known) return early.push(graded);
-        if (!served) return;
+        if (served === false) return;
         // The texts themselves, without the apostrophe that guards them in a CSV file (csv.js):
         // the server's export guards them again.
         const [time, student, drill, problem, question, tries, outcome, answer, expected] = csvFields(
@@ -220,10 +228,17 @@ Module.drillClass = (() => {
 
     // ---- Finding the server ----
 
-    async function find() {
+    // Asks the page's own address once more (the same question in flight is shared).
+    function find() {
+        if (!finding)
+            finding = ask().finally(() => {
+                finding = null;
+            });
+        return finding;
+    }
+    async function ask() {
         let answer = null;
-        // Offline, the site's server is as a page of it last found it (asking would fail).
-        if (eligible && navigator.onLine !== false) {
+        if (navigator.onLine !== false) {
             const abort = new AbortController();
             const timer = setTimeout(() => abort.abort(), 10000);
             try {
@@ -233,39 +248,45 @@ Module.drillClass = (() => {
                     signal: abort.signal,
                 });
             } catch {
-                // no network now: the site's server as a page of it last found it
+                // no network now
             } finally {
                 clearTimeout(timer);
             }
         }
-        served =
-            eligible &&
-            (answer ? answer.headers.get('X-Drill-Serve') === '1' : remembered(servedKey) === '1');
-        if (answer) remembered(servedKey, served ? '1' : '0');
-        known = true;
-        if (!served) return;
-        if (!name) {
-            try {
-                name = sessionStorage.getItem(namedKey) || '';
-            } catch {
-                name = '';
-            }
+        if (answer) {
+            served = answer.headers.get('X-Drill-Serve') === '1';
+            remembered(servedKey, served ? '1' : '0');
+        } else if (remembered(servedKey) === '1') {
+            served = true; // offline: the site's server as a page of it last found it
         }
-        if (!name) askName();
-        for (const graded of early.splice(0)) record(graded);
-        changed();
-        send();
+        if (served === false) {
+            // Not the class's server: what this page kept for it while it asked goes.
+            keepOutbox(waiting().filter(entry => !ownIds.has(entry.id)));
+            return;
+        }
+        if (served && !asked) {
+            asked = true;
+            if (!name) {
+                try {
+                    name = sessionStorage.getItem(namedKey) || '';
+                } catch {
+                    name = '';
+                }
+            }
+            if (!name) askName();
+            changed();
+        }
     }
-    window.addEventListener('online', () => (known && (served || !eligible) ? send() : find()));
+    window.addEventListener('online', () => send());
     document.addEventListener('visibilitychange', () => {
         if (document.visibilityState === 'visible') send();
     });
-    find();
+    if (eligible) send(); // finds the server, then sends what waits from earlier pages
 
     // What the end line says: null where there is no server, else the records of this page
     // sent and all those of the site that wait (and whether for a name).
     function state() {
-        if (!served) return null;
+        if (served !== true) return null;
         const list = waiting();
         return {
             sent: sentHere,
@@ -276,7 +297,7 @@ Module.drillClass = (() => {
 
     return {
         record,
-        name: () => (served ? name : ''),
+        name: () => (served === true ? name : ''),
         state,
         onChange: listener => listeners.add(listener),
     };
