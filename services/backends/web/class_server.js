@@ -238,7 +238,11 @@ Module.drillClass = (() => {
     }
     async function ask() {
         let answer = null;
-        if (navigator.onLine !== false) {
+        // Where the page may be the installed app's copy (a secure address, https or this
+        // machine's), which plays with its server away, it takes the site's answer it
+        // remembers without asking again: asking a server that is away is an error in the
+        // console, and a site does not change its server.
+        if (navigator.onLine !== false && !(window.isSecureContext && remembered(servedKey))) {
             const abort = new AbortController();
             const timer = setTimeout(() => abort.abort(), 10000);
             try {
@@ -256,8 +260,8 @@ Module.drillClass = (() => {
         if (answer) {
             served = answer.headers.get('X-Drill-Serve') === '1';
             remembered(servedKey, served ? '1' : '0');
-        } else if (remembered(servedKey) === '1') {
-            served = true; // offline: the site's server as a page of it last found it
+        } else if (remembered(servedKey)) {
+            served = remembered(servedKey) === '1'; // the site's server as a page of it last found it
         }
         if (served === false) {
             // Not the class's server: what this page kept for it while it asked goes.
