@@ -153,6 +153,15 @@ describe('the figures are the rows counted', () => {
                 ],
                 ['2: a quoted field is never closed'],
             ],
+            // Read again after one left open, a quoted field ends at its line's end.
+            [
+                'a,b\r\n"x\r\ny"z,"w\r\nk,l\r\n',
+                [
+                    [1, ['a', 'b']],
+                    [4, ['k', 'l']],
+                ],
+                ['2: a quoted field is never closed', '3: a quoted field is not closed on its line'],
+            ],
             [
                 `a,b\r\n${'x'.repeat(20000)},1\r\ng,h\r\n`,
                 [
