@@ -73,7 +73,8 @@ ${figures.students.map(entry => `<tr>${studentRow(entry, names)}</tr>`).join('\n
 
 // One drill's questions as stacked bars: right first try, right later, missed, as shares of
 // the times each was answered, most missed first. Each kind has its own fill beside its
-// colour (plain, stripes, cross-hatching), and each segment wide enough says its count.
+// colour (plain, stripes, cross-hatching), and each segment wide enough says its count (dark
+// on a white outline, readable over any fill).
 export const barColours = { firstTry: '#2e7d32', later: '#f9a825', missed: '#c62828' };
 const barKinds = [
     ['firstTry', 'right first try'],
@@ -95,7 +96,6 @@ function questionChart(name, questions, drills, id) {
     const width = 420;
     const plot = width - labelWidth - 10;
     const height = questions.length * (barHeight + gap) + 24;
-    const ink = { firstTry: '#fff', later: '#111', missed: '#fff' };
     const bars = questions.map((entry, i) => {
         const y = i * (barHeight + gap);
         let x = labelWidth;
@@ -104,7 +104,7 @@ function questionChart(name, questions, drills, id) {
             const w = (count / entry.answered) * plot;
             let part = `<rect class="${kind}" x="${x.toFixed(2)}" y="${y}" width="${w.toFixed(2)}" height="${barHeight}" fill="url(#${id}-${kind})"/>`;
             if (count && w >= 7 * String(count).length + 6)
-                part += `<text class="count" x="${(x + w / 2).toFixed(2)}" y="${y + barHeight - 5}" text-anchor="middle" fill="${ink[kind]}" stroke="${barColours[kind]}" stroke-width="3" paint-order="stroke">${count}</text>`;
+                part += `<text class="count" x="${(x + w / 2).toFixed(2)}" y="${y + barHeight - 5}" text-anchor="middle" stroke="#fff" stroke-width="3" paint-order="stroke">${count}</text>`;
             x += w;
             return part;
         });
