@@ -2,8 +2,8 @@
 // a comma-separated few): a page asks the student's name once and sends each graded question,
 // the teacher's page shows them as they arrive, the records graded while the server is gone
 // (killed with kill -9) wait in the page and are sent once it is back, each stored once, and
-// the server's export equals the page's own saved CSV. The teacher's page without the token
-// shows nothing of the class.
+// the server's export equals the page's own saved CSV, and "Clear the class" asks first. The
+// teacher's page without the token shows nothing of the class.
 //   DRILL_SERVE=build/bin/drill-serve node --test tests/serve/pages.test.mjs   (after ./drill web)
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -56,7 +56,7 @@ async function exported(server, data) {
         headers: { Authorization: `Bearer ${tokenOf(data)}` },
     });
     assert.equal(answer.status, 200);
-    return answer.text();
+    return Buffer.from(await answer.arrayBuffer()).toString('utf8'); // its byte-order mark kept
 }
 
 // Until check() holds (asked every 50 ms), for at most 30 seconds.
@@ -137,17 +137,20 @@ for (const engineName of engines)
                 );
 
                 // The server's export is the page's own "Save results", to the byte.
-                const saved = await student.evaluate(async () => {
-                    let blob = null;
-                    const create = URL.createObjectURL;
-                    URL.createObjectURL = value => {
-                        blob = value;
-                        return create.call(URL, value);
-                    };
-                    document.getElementById('save-results').click();
-                    URL.createObjectURL = create;
-                    return blob.text();
-                });
+                const saved = await student
+                    .evaluate(async () => {
+                        let blob = null;
+                        const create = URL.createObjectURL;
+                        URL.createObjectURL = value => {
+                            blob = value;
+                            return create.call(URL, value);
+                        };
+                        document.getElementById('save-results').click();
+                        URL.createObjectURL = create;
+                        return Array.from(new Uint8Array(await blob.arrayBuffer()));
+                    })
+                    .then(bytes => Buffer.from(bytes).toString('utf8'));
+                assert.ok(saved.startsWith('\ufefftime,student,'), saved);
                 assert.equal(saved.split('\r\n').length, 5); // the header, three rows, the end
                 assert.equal(await exported(server, data), saved);
 
@@ -164,6 +167,26 @@ for (const engineName of engines)
                     (await exported(server, data)).split('\r\n').filter(row => row.includes(",'@Zoe N,"))
                         .length,
                     4,
+                );
+
+                // "Clear the class" asks first: kept at "Keep them", cleared at "Clear the class".
+                await teacher.waitForFunction(() =>
+                    /^4 results from the class/.test(document.getElementById('live-status').textContent),
+                );
+                await teacher.click('#clear');
+                await teacher.waitForFunction(() => document.getElementById('clear-dialog').open);
+                await teacher.click('#clear-keep');
+                await teacher.waitForFunction(() => !document.getElementById('clear-dialog').open);
+                assert.equal((await exported(server, data)).split('\r\n').length, 6);
+                await teacher.click('#clear');
+                await teacher.waitForFunction(() => document.getElementById('clear-dialog').open);
+                await teacher.click('#clear-confirm');
+                await teacher.waitForFunction(() =>
+                    /^0 results from the class/.test(document.getElementById('live-status').textContent),
+                );
+                assert.equal(
+                    await exported(server, data),
+                    '\ufefftime,student,drill,problem,question,tries,outcome,answer,expected\r\n',
                 );
                 if (reportsProblems) {
                     assert.deepEqual(await student.problems(), []);
