@@ -104,6 +104,8 @@ TEST(ClassStore, ADamagedOrForeignDatabaseIsRefusedWithOneLineAndLeftAsItIs)
     struct Case {
         std::string path, why;
     };
+    auto open_files = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
+    const auto files_before = open_files();
     for (const Case& test :
          {Case{damaged, "is damaged"}, Case{garbage, "is no class database"},
           Case{newer, "was made by a newer drill-serve"}, Case{foreign, "is a database of something else"}}) {
@@ -119,6 +121,7 @@ TEST(ClassStore, ADamagedOrForeignDatabaseIsRefusedWithOneLineAndLeftAsItIs)
         }
         EXPECT_EQ(file_text(test.path), before) << test.path;
     }
+    EXPECT_EQ(open_files(), files_before); // nothing of a refused database stays open
 }
 
 } // namespace

@@ -78,7 +78,7 @@ ClassStore::ClassStore(std::string path, std::int64_t max_pages) : m_path(std::m
     int flags = SQLITE_OPEN_READWRITE | (there ? 0 : SQLITE_OPEN_CREATE);
     auto refuse = [this](const std::string& why) {
         std::string message = m_path + ": " + why;
-        sqlite3_close(m_db);
+        sqlite3_close_v2(m_db); // closed once the statement still open (a check's) is finalized
         m_db = nullptr;
         throw ClassStoreError(message);
     };
@@ -139,7 +139,7 @@ ClassStore::~ClassStore()
     }
     m_queued.notify_all();
     if (m_writer.joinable()) m_writer.join();
-    sqlite3_close(m_db);
+    sqlite3_close_v2(m_db);
 }
 
 Stored ClassStore::add(const ClassRecord& record)
