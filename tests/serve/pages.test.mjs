@@ -129,11 +129,20 @@ for (const engineName of engines)
                     await teacher.evaluate(() => document.querySelector('table.class tbody').textContent),
                     /@Zoe N\s*0\/10 \(0 %\), in progress/,
                 );
+                await teacher.click('table.class th button[data-column="0"]'); // sorted by the students
                 await pressKeys(student, ['1', '1', 'Enter', ...quit]);
                 await endSays(student, /^Sent to your teacher\.$/);
                 if (engineName === 'chromium') assert.deepEqual(await axeViolations(student), []); // the end line
                 await teacher.waitForFunction(() =>
                     /^3 results from the class/.test(document.getElementById('live-status').textContent),
+                );
+                assert.deepEqual(
+                    await teacher.evaluate(() => {
+                        const { sorted, order } = document.querySelector('table.class').dataset;
+                        return { sorted, order };
+                    }),
+                    { sorted: '0', order: 'ascending' },
+                    'shown again sorted as it was',
                 );
 
                 // The server's export is the page's own "Save results", to the byte.

@@ -41,7 +41,19 @@
         const answer = await classCsv();
         if (!answer) return false;
         const text = await answer.text();
+        // The class shown again as it was: sorted by the same column, the focus on the same
+        // heading.
+        const table = document.querySelector('table.class');
+        const sorted = table && table.dataset.sorted !== undefined ? table.dataset : null;
+        const focused = document.activeElement?.closest('table.class th button')?.dataset.column;
+        const order = sorted ? { column: sorted.sorted, descending: sorted.order === 'descending' } : null;
         window.classReport.replaceFiles([{ name: 'the class', text }]);
+        const heading = column => document.querySelector(`table.class th button[data-column="${column}"]`);
+        if (order && heading(order.column)) {
+            heading(order.column).click();
+            if (order.descending) heading(order.column).click();
+        }
+        if (focused !== undefined && heading(focused)) heading(focused).focus();
         records = text.split('\r\n').length - 2; // the header and the last line break
         clearButton.disabled = records === 0;
         say(`${records} ${records === 1 ? 'result' : 'results'} from the class, updated at ${clock()}.`);
