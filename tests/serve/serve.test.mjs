@@ -110,7 +110,7 @@ test("the start lines name the students' address, the teacher's page and a QR co
     const lines = server.out().split('\n');
     assert.match(
         lines[1],
-        /^drill-serve: the teacher's page: http:\/\/127\.0\.0\.1:\d+\/teacher#token= and the token in .*teacher-token$/,
+        /^drill-serve: the teacher's page: http:\/\/127\.0\.0\.1:\d+\/teacher#token= followed by the token of .*teacher-token \(shown on a terminal only\)$/,
     );
     assert.ok(!server.out().includes(token(data)), 'the token is kept out of output that may be a log');
     const qr = lines.filter(line => /^[█▀▄ ]+$/.test(line));

@@ -204,8 +204,8 @@ int main(int argc, char** argv)
         std::cout << "drill-serve: the teacher's page (keep this address to yourself): " << teacher
                   << "#token=" << token << "\n";
     else
-        std::cout << "drill-serve: the teacher's page: " << teacher << "#token= and the token in "
-                  << options.data << "/teacher-token\n";
+        std::cout << "drill-serve: the teacher's page: " << teacher << "#token= followed by the token of "
+                  << options.data << "/teacher-token (shown on a terminal only)\n";
     std::cout << terminal_qr(students);
     std::cout << "drill-serve: the class's results are kept in " << database << "; Ctrl+C stops the server"
               << std::endl;
