@@ -2,8 +2,9 @@
 #include "services/options/drill_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
-#include <unordered_set>
+#include <set>
 
 #include "services/text/quoted.h"
 
@@ -131,7 +132,8 @@ std::optional<double> seconds_value(std::string_view text)
         return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (whole.empty() || whole.size() > 5 || !digits(whole) || !digits(fraction)) return std::nullopt;
-    double seconds = std::strtod(std::string(text).c_str(), nullptr);
+    double seconds = 0;
+    std::from_chars(text.data(), text.data() + (fraction.empty() ? whole.size() : text.size()), seconds);
     if (!(seconds < 86400)) return std::nullopt;
     return seconds;
 }
@@ -221,7 +223,7 @@ PageOptions parse_drill_query(std::string_view drill, std::string_view query,
 {
     if (query.starts_with("?")) query.remove_prefix(1);
     PageOptions options;
-    std::unordered_set<std::string> warned; // the names warned about
+    std::set<std::string> warned; // the names warned about
     auto warn = [&](const std::string& name, std::string line) {
         if (warned.insert(name).second) warnings.push_back(std::move(line));
     };

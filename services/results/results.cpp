@@ -2,7 +2,7 @@
 #include "services/results/results.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 #include "services/results/csv.h"
 #include "services/screen/cp437.h"
@@ -58,9 +58,9 @@ std::string json_string(std::string_view text)
             out += '\\';
             out += c;
         } else if (code < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", code);
-            out += escape;
+            out += "\\u00";
+            out += "0123456789abcdef"[code >> 4];
+            out += "0123456789abcdef"[code & 15];
         } else {
             out += c;
         }
@@ -107,12 +107,11 @@ std::string local_time_text(std::time_t time)
 {
     std::tm local{};
     localtime_r(&time, &local);
-    char text[40];
-    std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
     long offset = local.tm_gmtoff / 60;
-    std::snprintf(text + length, sizeof text - length, "%c%02ld:%02ld", offset < 0 ? '-' : '+',
-                  std::labs(offset) / 60, std::labs(offset) % 60);
-    return text;
+    return std::to_string(local.tm_year + 1900) + "-" + padded_whole(local.tm_mon + 1, 2) + "-" +
+           padded_whole(local.tm_mday, 2) + "T" + padded_whole(local.tm_hour, 2) + ":" +
+           padded_whole(local.tm_min, 2) + ":" + padded_whole(local.tm_sec, 2) + (offset < 0 ? "-" : "+") +
+           padded_whole(std::labs(offset) / 60, 2) + ":" + padded_whole(std::labs(offset) % 60, 2);
 }
 
 std::string script_time_text(double seconds)
@@ -124,10 +123,9 @@ std::string script_time_text(double seconds)
     long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
     long long d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9, y = yoe + era * 400 + (m <= 2);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld+00:00", y, m, d,
-                  second / 3600, second / 60 % 60, second % 60);
-    return text;
+    return padded_whole(y, 4) + "-" + padded_whole(m, 2) + "-" + padded_whole(d, 2) + "T" +
+           padded_whole(second / 3600, 2) + ":" + padded_whole(second / 60 % 60, 2) + ":" +
+           padded_whole(second % 60, 2) + "+00:00";
 }
 
 ResultsLog::ResultsLog(std::string drill, Clock clock, const RoundRules& rules,

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
+
+#include "services/text/number_text.h"
 
 namespace drills {
 namespace {
@@ -103,9 +104,7 @@ std::string truncated(long long right, long long size, long long scale, int plac
     for (int i = 0; i < places; ++i) unit *= 10;
     long long whole = value / unit, fraction = value % unit;
     if (fraction == 0) return std::to_string(whole);
-    char text[40];
-    std::snprintf(text, sizeof text, "%lld.%0*lld", whole, places, fraction);
-    std::string out = text;
+    std::string out = std::to_string(whole) + "." + padded_whole(fraction, places);
     while (out.back() == '0') out.pop_back();
     return out;
 }
@@ -159,9 +158,9 @@ std::string resume_text(std::string_view drill, const ResumeState& state)
     }
     if (state.order.empty()) text.push_back('-');
     text.append(";").append(outcomes_text(state.answered)).append(";").append(outcomes_text(state.latest));
-    char random[20];
-    std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(state.random));
-    text.append(";").append(random).append(";").append(tune_text(state.tune));
+    text.append(";");
+    for (int shift = 60; shift >= 0; shift -= 4) text.push_back("0123456789abcdef"[(state.random >> shift) & 15]);
+    text.append(";").append(tune_text(state.tune));
     text.append(state.sound_on ? ";1;" : ";0;");
     return text.append(state.own.empty() ? "-" : state.own);
 }
@@ -304,9 +303,8 @@ RoundPlace RoundTally::graded(int problem, int question, bool right, const Drill
     out.round = m_state.round;
     int id_problem = deck ? problem : int(m_state.answered.size()) + 1;
     int id_question = deck ? question : 1;
-    char id[48];
-    std::snprintf(id, sizeof id, "r%d-p%d-q%d", m_state.round, id_problem, id_question);
-    out.id = id;
+    out.id = std::string("r").append(std::to_string(m_state.round)).append("-p");
+    out.id.append(std::to_string(id_problem)).append("-q").append(std::to_string(id_question));
 
     m_state.answered.push_back(right);
     m_state.random = place.random;

@@ -71,6 +71,14 @@ double text_to_number(std::string_view text)
     return negative ? -value : value;
 }
 
+std::string padded_whole(long long value, int digits)
+{
+    std::string text = std::to_string(value < 0 ? -value : value);
+    if (int(text.size()) < digits) text.insert(0, std::size_t(digits) - text.size(), '0');
+    if (value < 0) text.insert(0, 1, '-');
+    return text;
+}
+
 std::string number_to_text(double value)
 {
     float single = static_cast<float>(value);

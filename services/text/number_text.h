@@ -14,4 +14,7 @@ double text_to_number(std::string_view text);
 // a leading blank when not negative; exponent form (" 2.5E+07") outside 0.0001 - 9999999.
 std::string number_to_text(double value);
 
+// A whole number in decimal with zeros before it to at least `digits` digits ("0042").
+std::string padded_whole(long long value, int digits);
+
 } // namespace drills

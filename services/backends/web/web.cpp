@@ -161,8 +161,7 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
         if (resumed)
             options.drill.resume = state;
         else
-            emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "%s: %s; the drill starts afresh", name.c_str(),
-                           why.c_str());
+            web_warn((name + ": " + why + "; the drill starts afresh").c_str());
     }
     ResultsLog results(
         name, [] { return local_time_text(std::time(nullptr)); }, round, resumed);
