@@ -1,11 +1,14 @@
 // Assembles one drill's self-contained page: the HTML shell with the program's script inline
-// and its WebAssembly gzipped and base64-encoded in an inert script element, which page.js
-// unpacks with DecompressionStream. Half the bytes of a plain base64 copy, so the browser
-// reads the page and starts the drill sooner; and it still opens from file://. The shell's
-// {{{ APP }}} place takes the installable app's head block (app.mjs).
+// (minified with terser) and its WebAssembly gzipped (by zopfli, some 7 % smaller than zlib's
+// best) and base64-encoded in an inert script element after it, which page.js unpacks with
+// DecompressionStream. Half the bytes of a plain base64 copy, so the browser reads the page
+// and starts the drill sooner; and it still opens from file://. The shell's {{{ APP }}} place
+// takes the installable app's head block (app.mjs). Both packages are pinned in this folder's
+// package-lock.json (./drill web installs them).
 //   node make_page.mjs SHELL.html PROGRAM.js PROGRAM.wasm PAGE.html
 import { readFileSync, writeFileSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
+import { gzipAsync } from '@gfx/zopfli';
+import { minify } from 'terser';
 import { appHead } from './app.mjs';
 
 const [shellFile, scriptFile, wasmFile, pageFile] = process.argv.slice(2);
@@ -14,12 +17,21 @@ if (!pageFile) {
     process.exit(2);
 }
 const shell = readFileSync(shellFile, 'utf8');
-const script = readFileSync(scriptFile, 'utf8');
 for (const place of ['{{{ SCRIPT }}}', '{{{ APP }}}'])
     if (!shell.includes(place)) throw new Error(`${shellFile} has no ${place} place`);
+// Names are shortened within the script, never its global Module, which the pages' tests and
+// the benchmark reach; properties keep theirs.
+const { code: script } = await minify(readFileSync(scriptFile, 'utf8'), {
+    compress: true,
+    mangle: { reserved: ['Module'] },
+    format: { comments: false },
+});
 if (script.includes('</script')) throw new Error(`${scriptFile} would end its script element early`);
-const program = gzipSync(readFileSync(wasmFile), { level: 9 }).toString('base64');
-const scripts = `<script id="program" type="application/octet-stream">${program}</script>\n<script>${script}</script>`;
+const program = Buffer.from(await gzipAsync(readFileSync(wasmFile), { numiterations: 15 })).toString(
+    'base64',
+);
+// The script first: gzip finds more in the script when the program's base64 comes after it.
+const scripts = `<script>${script}</script>\n<script id="program" type="application/octet-stream">${program}</script>`;
 writeFileSync(
     pageFile,
     shell.replace('{{{ APP }}}', appHead).replace('{{{ SCRIPT }}}', () => scripts),

@@ -1,16 +1,14 @@
 // The drill's program: gzipped WebAssembly, base64 in the page's inert #program element,
-// unpacked and compiled as soon as this first script runs, while the rest of the page is set
-// up, and handed to the Emscripten runtime when it asks (Module.instantiateWasm). A browser
+// which comes after the page's script (the page gzips smaller so); unpacked and compiled as
+// soon as the page is parsed, while the runtime sets up, and handed to the Emscripten runtime
+// when it asks (Module.instantiateWasm). A browser
 // that cannot run it gets the end line with the reason (end.js, loaded later; it asks only
 // after every script has run).
 (() => {
-    const program = (() => {
-        try {
-            return unpack(document.getElementById('program').textContent);
-        } catch (error) {
-            return Promise.reject(error);
-        }
-    })();
+    const program = new Promise(resolve => {
+        if (document.getElementById('program')) resolve();
+        else document.addEventListener('DOMContentLoaded', resolve, { once: true });
+    }).then(() => unpack(document.getElementById('program').textContent));
     function unpack(base64) {
         let bytes;
         if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(base64);
