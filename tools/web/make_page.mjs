@@ -1,10 +1,10 @@
-// Assembles one drill's self-contained page: the HTML shell with the program's script inline
-// (minified with terser) and its WebAssembly gzipped (by zopfli, some 7 % smaller than zlib's
-// best) and base64-encoded in an inert script element after it, which page.js unpacks with
-// DecompressionStream. Half the bytes of a plain base64 copy, so the browser reads the page
-// and starts the drill sooner; and it still opens from file://. The shell's {{{ APP }}} place
-// takes the installable app's head block (app.mjs). Both packages are pinned in this folder's
-// package-lock.json (./drill web installs them).
+// Assembles one drill's self-contained page: the HTML shell (its styles minified) with the
+// program's script inline (minified with terser), then its WebAssembly gzipped (by zopfli,
+// some 7 % smaller than zlib's best) and base64-encoded in an inert script element, which
+// page.js unpacks with DecompressionStream. Half the bytes of a plain base64 copy, so the
+// browser reads the page and starts the drill sooner; and it still opens from file://. The
+// shell's {{{ APP }}} place takes the installable app's head block (app.mjs). Both packages
+// are pinned in this folder's package-lock.json (./drill web installs them).
 //   node make_page.mjs SHELL.html PROGRAM.js PROGRAM.wasm PAGE.html
 import { readFileSync, writeFileSync } from 'node:fs';
 import { gzipAsync } from '@gfx/zopfli';
@@ -32,7 +32,21 @@ const program = Buffer.from(await gzipAsync(readFileSync(wasmFile), { numiterati
 );
 // The script first: gzip finds more in the script when the program's base64 comes after it.
 const scripts = `<script>${script}</script>\n<script id="program" type="application/octet-stream">${program}</script>`;
+// The styles without their comments and spaces; quoted text is left as it is.
+const minifyStyles = html =>
+    html.replace(/<style>([\s\S]*?)<\/style>/g, (_, css) => {
+        const parts = css.replace(/\/\*[\s\S]*?\*\//g, '').split(/("[^"]*"|'[^']*')/);
+        const squeezed = parts.map((part, i) =>
+            i % 2
+                ? part
+                : part
+                      .replace(/\s+/g, ' ')
+                      .replace(/\s*([{};,>])\s*/g, '$1')
+                      .replace(/;}/g, '}'),
+        );
+        return `<style>${squeezed.join('').trim()}</style>`;
+    });
 writeFileSync(
     pageFile,
-    shell.replace('{{{ APP }}}', appHead).replace('{{{ SCRIPT }}}', () => scripts),
+    minifyStyles(shell.replace('{{{ APP }}}', appHead)).replace('{{{ SCRIPT }}}', () => scripts),
 );
