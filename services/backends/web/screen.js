@@ -18,7 +18,9 @@ Module.drillScreen = (() => {
         : document.createElement('canvas');
     source.width = screenWidth;
     source.height = screenHeight;
-    const sourceContext = source.getContext('2d');
+    // Kept in memory, not on the graphics card (willReadFrequently): a frame is put whole on
+    // it, and a new WebKitGTK window takes some 12 ms to set up an accelerated canvas's first.
+    const sourceContext = source.getContext('2d', { willReadFrequently: true });
     let shown = false; // a frame has been presented
 
     // On whole device pixels. Rows stay even: the canvas is scaled by whole factors without
