@@ -1,23 +1,25 @@
-// Web benchmark: each drill page's size gzipped; in Chromium, Firefox and WebKitGTK, from
-// file:// and from a loopback web server, its load to the first presented frame and how much
-// longer that takes than an empty page's script in the same engine and place (with where the
-// time goes, stage by stage); then, in Chromium, the script callbacks that fire while a page
-// waits for a key or a line, and the time from a key to the presented change. Each figure
-// against its target.
+// Web benchmark: each drill page's size gzipped (gzip -9), part by part, with its program's
+// largest functions; in Chromium, Firefox and WebKitGTK, from file:// and from a loopback web
+// server, its load to the first presented frame and how much longer that takes than an empty
+// page's script in the same engine and place, in a new window and in a warm one (a window that
+// has shown the pages before), with where the time goes, stage by stage; then, in Chromium,
+// the script callbacks that fire while a page waits for a key or a line, and the time from a
+// key to the presented change. Each figure against its target.
 //   node bench/web.mjs        (after ./drill web; ./drill bench runs it)
 //   DRILLS_ENGINES=firefox node bench/web.mjs     (a comma-separated few of the engines)
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { gzipSync } from 'node:zlib';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchBrowser, pageUrl, pressKeys, settle, site, siteDrills } from '../tests/web/browser.mjs';
 import { engineNames, launchEngine } from '../tests/web/engines.mjs';
+import { sizeReport } from '../tools/web/size_report.mjs';
 
 const loads = Number(process.env.DRILLS_BENCH_LOADS) || 7; // DRILLS_BENCH_LOADS: fewer for a quick look
 const idleSeconds = 3;
 const startTarget = 30; // ms beyond an empty page's script, in the same engine
+const sizeTarget = 80 * 1024; // bytes of a page, gzipped
 const drills = siteDrills();
 const engines = process.env.DRILLS_ENGINES ? process.env.DRILLS_ENGINES.split(',') : engineNames;
 const verdict = (value, target) => (value < target ? 'ok' : 'MISSED');
@@ -104,74 +106,83 @@ const places = {
 };
 
 console.log(`web benchmark of ${drills.length} drill pages in ${site}`);
-for (const drill of drills) {
-    const bytes = readFileSync(join(site, `${drill}.html`));
-    const gzipped = gzipSync(bytes, { level: 9 }).length;
-    print(
-        `  ${drill.padEnd(9)} ${(gzipped / 1024).toFixed(1).padStart(6)} KB gzipped (${(bytes.length / 1024).toFixed(0)} KB); ` +
-            'target under 100 KB',
-        gzipped,
-        100 * 1024,
-    );
+// The programs with their function names, which the link keeps beside the programs it builds.
+const programs = fileURLToPath(new URL('../build/emscripten/tools/web/', import.meta.url));
+for (const { text, value } of sizeReport(site, programs, drills, sizeTarget)) {
+    if (value === undefined) console.log(text);
+    else print(text, value, sizeTarget + 1);
 }
 
-// The first frame: each engine, each place, each drill, against an empty page's script there.
+// The first frame: each engine, each place, each drill, against an empty page's script there,
+// in a new window for each load and in one warm window for all of them.
 const steps = ['parsed', 'unpacking', 'compiled', 'instantiated', 'running', 'presented'];
+const emptyReady = () => window.started !== undefined;
+const emptyStart = () => window.started;
+const drillReady = () => window.drillStatus && window.drillStatus.firstPresent !== null;
+const drillStart = () => ({ first: window.drillStatus.firstPresent, marks: window.startStages });
 for (const engineName of engines) {
     const engine = await launchEngine(engineName);
     console.log(
         `  ${engineName} ${engine.version}: the first frame, median of ${loads} loads each after an empty page's; ` +
             `target within ${startTarget} ms of its script`,
     );
-    // Each drill's load follows an empty page's in the same engine and place, and the two are
-    // compared pair by pair: a busy machine slows both alike.
-    const loadTime = async (address, ready, time) => {
-        const page = await engine.newPage();
+    // Each drill's load follows an empty page's in the same engine, place and kind of window,
+    // and the two are compared pair by pair: a busy machine slows both alike.
+    const load = async (page, address, ready, time) => {
         await page.goto(address);
         await page.waitForFunction(ready, null, { timeout: 30000, polling: 10 });
-        const found = await page.evaluate(time);
-        await page.close();
-        return found;
+        return page.evaluate(time);
     };
-    const emptyTime = place =>
-        loadTime(
-            places[place]('empty.html'),
-            () => window.started !== undefined,
-            () => window.started,
-        );
+    const windows = {
+        'a new window': async (address, ready, time) => {
+            const page = await engine.newPage();
+            const found = await load(page, address, ready, time);
+            await page.close();
+            return found;
+        },
+        'a warm window': null, // one page for the place, made below
+    };
     for (const place of Object.keys(places)) {
-        const emptyTimes = [];
         console.log(`    from ${place}:`);
+        const warmPage = await engine.newPage();
+        windows['a warm window'] = (address, ready, time) => load(warmPage, address, ready, time);
+        // The warm window has shown every page once before it is timed.
+        for (const drill of drills)
+            await load(warmPage, places[place](`${drill}.html`), drillReady, drillStart);
+        const emptyTimes = [];
         for (const drill of drills) {
-            const times = [];
-            const beyond = [];
-            const stages = [];
-            for (let i = 0; i < loads; i++) {
-                const empty = await emptyTime(place);
-                const { first, marks } = await loadTime(
-                    places[place](`${drill}.html`),
-                    () => window.drillStatus && window.drillStatus.firstPresent !== null,
-                    () => ({ first: window.drillStatus.firstPresent, marks: window.startStages }),
+            for (const [kind, open] of Object.entries(windows)) {
+                const times = [];
+                const beyond = [];
+                const stages = [];
+                for (let i = 0; i < loads; i++) {
+                    const empty = await open(places[place]('empty.html'), emptyReady, emptyStart);
+                    const { first, marks } = await open(
+                        places[place](`${drill}.html`),
+                        drillReady,
+                        drillStart,
+                    );
+                    emptyTimes.push(empty);
+                    times.push(first);
+                    beyond.push(first - empty);
+                    stages.push({ ...marks, presented: first });
+                }
+                const first = median(times);
+                print(
+                    `      ${drill.padEnd(9)} in ${kind.padEnd(13)} ${first.toFixed(1).padStart(6)} ms (${Math.min(...times).toFixed(0)}-` +
+                        `${Math.max(...times).toFixed(0)}), ${median(beyond).toFixed(1).padStart(5)} ms more than an empty page's script`,
+                    median(beyond),
+                    startTarget,
                 );
-                emptyTimes.push(empty);
-                times.push(first);
-                beyond.push(first - empty);
-                stages.push({ ...marks, presented: first });
+                // Where the time goes: each stage's median in ms after the page's script began.
+                const after = step => median(stages.map(marks => marks[step] - marks.script));
+                console.log(
+                    `          script at ${median(stages.map(marks => marks.script)).toFixed(1)} ms, then ` +
+                        steps.map(step => `${step} +${after(step).toFixed(1)}`).join(', '),
+                );
             }
-            const first = median(times);
-            print(
-                `      ${drill.padEnd(9)} ${first.toFixed(1).padStart(6)} ms (${Math.min(...times).toFixed(0)}-` +
-                    `${Math.max(...times).toFixed(0)}), ${median(beyond).toFixed(1).padStart(5)} ms more than an empty page's script`,
-                median(beyond),
-                startTarget,
-            );
-            // Where the time goes: each stage's median in ms after the page's script began.
-            const after = step => median(stages.map(marks => marks[step] - marks.script));
-            console.log(
-                `        script at ${median(stages.map(marks => marks.script)).toFixed(1)} ms, then ` +
-                    steps.map(step => `${step} +${after(step).toFixed(1)}`).join(', '),
-            );
         }
+        await warmPage.close();
         console.log(
             `      (an empty page's script ran ${median(emptyTimes).toFixed(1)} ms from navigation, ` +
                 `${Math.min(...emptyTimes).toFixed(0)}-${Math.max(...emptyTimes).toFixed(0)})`,
