@@ -51,10 +51,10 @@ std::string tune_text(const TuneState& tune)
     const char* articulation = tune.articulation == Articulation::legato     ? "ML"
                                : tune.articulation == Articulation::staccato ? "MS"
                                                                              : "MN";
-    char text[40];
-    std::snprintf(text, sizeof text, "O%dT%dL%d%s%s", tune.octave, tune.tempo, tune.length, articulation,
-                  tune.background ? "MB" : "MF");
-    return text;
+    std::string text = "O";
+    text.append(std::to_string(tune.octave));
+    text.append("T").append(std::to_string(tune.tempo)).append("L").append(std::to_string(tune.length));
+    return text.append(articulation).append(tune.background ? "MB" : "MF");
 }
 
 std::optional<TuneState> tune_of(std::string_view text)
@@ -159,7 +159,8 @@ std::string resume_text(std::string_view drill, const ResumeState& state)
     if (state.order.empty()) text.push_back('-');
     text.append(";").append(outcomes_text(state.answered)).append(";").append(outcomes_text(state.latest));
     text.append(";");
-    for (int shift = 60; shift >= 0; shift -= 4) text.push_back("0123456789abcdef"[(state.random >> shift) & 15]);
+    for (int shift = 60; shift >= 0; shift -= 4)
+        text.push_back("0123456789abcdef"[(state.random >> shift) & 15]);
     text.append(";").append(tune_text(state.tune));
     text.append(state.sound_on ? ";1;" : ";0;");
     return text.append(state.own.empty() ? "-" : state.own);

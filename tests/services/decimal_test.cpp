@@ -35,8 +35,9 @@ TEST(Decimal, WritesAsPrintfDoes)
     std::mt19937_64 random(38);
     // Every kind of value: random floats (the drills' numbers), random doubles, whole numbers
     // and halves that end in a tie, and the edges.
-    std::vector<double> values = {0.0, -0.0, 1e-5, 0.0001, 0.5, 123456.5, 1234567.5, 9999999.5, 12345665,
-                                  1e100, 5e-324, 1.7976931348623157e308, 0.1, 99.99995};
+    std::vector<double> values = {0.0,       -0.0,      1e-5,     0.0001, 0.5,    123456.5,
+                                  1234567.5, 9999999.5, 12345665, 1e100,  5e-324, 1.7976931348623157e308,
+                                  0.1,       99.99995};
     for (int i = 0; i < 20000; ++i) {
         float single = std::bit_cast<float>(std::uint32_t(random()));
         if (std::isfinite(single)) values.push_back(single);
@@ -54,10 +55,23 @@ TEST(Decimal, WritesAsPrintfDoes)
 TEST(Decimal, ReadsAsStrtodDoes)
 {
     std::mt19937_64 random(38);
-    std::vector<std::string> texts = {"0", "0.0", "-0", "5.", ".5", "1e", "1e+", "007", "0.1",
-                                      "2.2250738585072011e-308", "4.9406564584124654e-324",
-                                      "2.4703282292062328e-324", "1.7976931348623157e308", "9007199254740993",
-                                      "123456789012345678901234567890", "3.3E3x", "1.2.3"};
+    std::vector<std::string> texts = {"0",
+                                      "0.0",
+                                      "-0",
+                                      "5.",
+                                      ".5",
+                                      "1e",
+                                      "1e+",
+                                      "007",
+                                      "0.1",
+                                      "2.2250738585072011e-308",
+                                      "4.9406564584124654e-324",
+                                      "2.4703282292062328e-324",
+                                      "1.7976931348623157e308",
+                                      "9007199254740993",
+                                      "123456789012345678901234567890",
+                                      "3.3E3x",
+                                      "1.2.3"};
     for (int i = 0; i < 20000; ++i) {
         std::string text = random() % 3 ? "" : "-";
         int digits = 1 + int(random() % 12);
@@ -66,7 +80,8 @@ TEST(Decimal, ReadsAsStrtodDoes)
         if (random() % 3 == 0) text += (random() % 2 ? "e-" : "E") + std::to_string(random() % 330);
         texts.push_back(text);
         char printed_double[32];
-        std::snprintf(printed_double, sizeof printed_double, "%.17g", std::bit_cast<double>(random() & 0x7fefffffffffffff));
+        std::snprintf(printed_double, sizeof printed_double, "%.17g",
+                      std::bit_cast<double>(random() & 0x7fefffffffffffff));
         texts.emplace_back(printed_double);
     }
     for (const std::string& text : texts) {
@@ -79,10 +94,12 @@ TEST(Decimal, ReadsAsStrtodDoes)
                                                   : read.error == std::errc::result_out_of_range)
                 << text;
         else
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(read.value), std::bit_cast<std::uint64_t>(expected)) << text;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(read.value), std::bit_cast<std::uint64_t>(expected))
+                << text;
     }
     for (const char* nothing : {"", "-", ".", "e5", "-.e1"})
-        EXPECT_EQ(drills::decimal::read(nothing, nothing + std::strlen(nothing)).error, std::errc::invalid_argument)
+        EXPECT_EQ(drills::decimal::read(nothing, nothing + std::strlen(nothing)).error,
+                  std::errc::invalid_argument)
             << nothing;
 }
 

@@ -1,43 +1,47 @@
 #include "services/backends/web/decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace drills::decimal {
 
 namespace {
 
-// A whole number of any size, in 32-bit limbs from the lowest.
+// A whole number of up to 4096 bits, in 32-bit limbs from the lowest: enough for every number
+// the conversions below make (the largest, some 3900 bits, divides 800 digits by 10^1130). A
+// fixed array, not a vector: the page's program is smaller so.
 class Whole {
   public:
-    explicit Whole(std::uint64_t value) : m_limbs{std::uint32_t(value), std::uint32_t(value >> 32)} { trim(); }
+    explicit Whole(std::uint64_t value) : m_limbs{std::uint32_t(value), std::uint32_t(value >> 32)}, m_size(2)
+    {
+        trim();
+    }
 
-    bool zero() const { return m_limbs.empty(); }
-    int bits() const { return zero() ? 0 : int(m_limbs.size() * 32) - std::countl_zero(m_limbs.back()); }
+    bool zero() const { return m_size == 0; }
+    int bits() const { return zero() ? 0 : m_size * 32 - std::countl_zero(m_limbs[std::size_t(m_size - 1)]); }
 
     void multiply(std::uint32_t factor)
     {
         std::uint64_t carry = 0;
-        for (std::uint32_t& limb : m_limbs) {
-            carry += std::uint64_t(limb) * factor;
-            limb = std::uint32_t(carry);
+        for (int i = 0; i < m_size; ++i) {
+            carry += std::uint64_t(m_limbs[std::size_t(i)]) * factor;
+            m_limbs[std::size_t(i)] = std::uint32_t(carry);
             carry >>= 32;
         }
-        if (carry) m_limbs.push_back(std::uint32_t(carry));
+        if (carry) m_limbs[std::size_t(m_size++)] = std::uint32_t(carry);
     }
     void add(std::uint32_t value)
     {
-        for (std::uint32_t& limb : m_limbs) {
-            std::uint64_t sum = std::uint64_t(limb) + value;
-            limb = std::uint32_t(sum);
+        for (int i = 0; i < m_size && value; ++i) {
+            std::uint64_t sum = std::uint64_t(m_limbs[std::size_t(i)]) + value;
+            m_limbs[std::size_t(i)] = std::uint32_t(sum);
             value = std::uint32_t(sum >> 32);
-            if (!value) return;
         }
-        if (value) m_limbs.push_back(value);
+        if (value) m_limbs[std::size_t(m_size++)] = value;
     }
     void multiply_by_ten_to(int power)
     {
@@ -47,43 +51,45 @@ class Whole {
     void shift_left(int bits)
     {
         if (zero() || bits == 0) return;
-        m_limbs.insert(m_limbs.begin(), std::size_t(bits / 32), 0);
-        if (int rest = bits % 32) {
-            std::uint32_t carry = 0;
-            for (std::size_t i = std::size_t(bits / 32); i < m_limbs.size(); ++i) {
-                std::uint32_t limb = m_limbs[i];
-                m_limbs[i] = (limb << rest) | carry;
-                carry = limb >> (32 - rest);
-            }
-            if (carry) m_limbs.push_back(carry);
+        const int limbs = bits / 32, rest = bits % 32;
+        m_limbs[std::size_t(m_size + limbs)] = 0;
+        for (int i = m_size - 1; i >= 0; --i) {
+            std::uint32_t limb = m_limbs[std::size_t(i)];
+            if (rest) m_limbs[std::size_t(i + limbs + 1)] |= limb >> (32 - rest);
+            m_limbs[std::size_t(i + limbs)] = limb << rest;
         }
+        for (int i = 0; i < limbs; ++i) m_limbs[std::size_t(i)] = 0;
+        m_size += limbs + 1;
+        trim();
     }
     // Subtracts a number no larger than this one.
     void subtract(const Whole& other)
     {
         std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < m_limbs.size(); ++i) {
-            std::int64_t difference =
-                std::int64_t(m_limbs[i]) - (i < other.m_limbs.size() ? other.m_limbs[i] : 0) - borrow;
+        for (int i = 0; i < m_size; ++i) {
+            std::int64_t difference = std::int64_t(m_limbs[std::size_t(i)]) -
+                                      (i < other.m_size ? other.m_limbs[std::size_t(i)] : 0) - borrow;
             borrow = difference < 0;
-            m_limbs[i] = std::uint32_t(difference + (borrow << 32));
+            m_limbs[std::size_t(i)] = std::uint32_t(difference + (borrow << 32));
         }
         trim();
     }
     friend int compare(const Whole& a, const Whole& b)
     {
-        if (a.m_limbs.size() != b.m_limbs.size()) return a.m_limbs.size() < b.m_limbs.size() ? -1 : 1;
-        for (std::size_t i = a.m_limbs.size(); i-- > 0;)
-            if (a.m_limbs[i] != b.m_limbs[i]) return a.m_limbs[i] < b.m_limbs[i] ? -1 : 1;
+        if (a.m_size != b.m_size) return a.m_size < b.m_size ? -1 : 1;
+        for (int i = a.m_size - 1; i >= 0; --i)
+            if (a.m_limbs[std::size_t(i)] != b.m_limbs[std::size_t(i)])
+                return a.m_limbs[std::size_t(i)] < b.m_limbs[std::size_t(i)] ? -1 : 1;
         return 0;
     }
 
   private:
     void trim()
     {
-        while (!m_limbs.empty() && m_limbs.back() == 0) m_limbs.pop_back();
+        while (m_size > 0 && m_limbs[std::size_t(m_size - 1)] == 0) --m_size;
     }
-    std::vector<std::uint32_t> m_limbs;
+    std::array<std::uint32_t, 128> m_limbs;
+    int m_size;
 };
 
 // numerator / denominator in whole numbers, for a quotient below 2^63, and how the remainder
@@ -245,7 +251,8 @@ Read read(const char* first, const char* last)
         if (mark < last && (*mark == '-' || *mark == '+')) ++mark;
         if (mark < last && *mark >= '0' && *mark <= '9') {
             long long power = 0;
-            for (; mark < last && *mark >= '0' && *mark <= '9'; ++mark) power = std::min(power * 10 + (*mark - '0'), 1'000'000LL);
+            for (; mark < last && *mark >= '0' && *mark <= '9'; ++mark)
+                power = std::min(power * 10 + (*mark - '0'), 1'000'000LL);
             exponent += negative_power ? -power : power;
             at = mark;
         }

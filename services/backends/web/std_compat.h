@@ -29,10 +29,11 @@ requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision)
 {
     using drills::decimal::Layout;
-    if (format != chars_format::general && format != chars_format::scientific) return {last, errc::invalid_argument};
-    auto [end, error] = drills::decimal::write(first, last, value,
-                                               format == chars_format::general ? Layout::general : Layout::scientific,
-                                               precision);
+    if (format != chars_format::general && format != chars_format::scientific)
+        return {last, errc::invalid_argument};
+    auto [end, error] = drills::decimal::write(
+        first, last, value, format == chars_format::general ? Layout::general : Layout::scientific,
+        precision);
     return {end, error};
 }
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format format, int precision)

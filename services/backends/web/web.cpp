@@ -81,20 +81,49 @@ std::optional<bool> passed_at(const RoundTally& round, const RoundScore& score, 
     return passes(score, mark, scale);
 }
 
+// A JSON object, field by field: raw takes the value's JSON text, text a string to quote.
+// Built in one string, not in a chain of temporaries (the page's program is smaller so).
+class JsonObject {
+  public:
+    [[gnu::noinline]] JsonObject& raw(std::string_view name, std::string_view json)
+    {
+        m_json.append(m_json.size() > 1 ? ",\"" : "\"").append(name).append("\":").append(json);
+        return *this;
+    }
+    JsonObject& text(std::string_view name, std::string_view value) { return raw(name, json_string(value)); }
+    JsonObject& number(std::string_view name, long long value) { return raw(name, std::to_string(value)); }
+    std::string done() { return m_json.append("}"); }
+
+  private:
+    std::string m_json = "{";
+};
+
 std::string record_json(const ResultRecord& record, const RoundTally& round)
 {
     const QuestionResult& result = record.result;
     const RoundScore& score = record.round.score;
-    return "{\"row\":" + json_string(results_csv_row(record)) + ",\"id\":" + json_string(record.round.id) +
-           ",\"type\":" + json_string(record.type) + ",\"description\":" + json_string(record.words) +
-           ",\"response\":" + json_string(result.answer) + ",\"expected\":" + json_string(result.expected) +
-           ",\"right\":" + json_bool(result.right) + ",\"tries\":" + std::to_string(result.tries) +
-           ",\"round\":" + std::to_string(record.round.round) + ",\"score\":{\"raw\":" + score.raw() +
-           ",\"min\":0,\"max\":100,\"scaled\":" + score.scaled() +
-           "},\"progress\":" + RoundScore{record.round.answered, score.size}.scaled() +
-           ",\"roundComplete\":" + json_bool(record.round.complete) +
-           ",\"passed\":" + json_bool(passed_at(round, score, built_mastery, MarkScale::percent)) +
-           ",\"resume\":" + json_string(record.round.resume) + "}";
+    std::string score_json = JsonObject()
+                                 .raw("raw", score.raw())
+                                 .raw("min", "0")
+                                 .raw("max", "100")
+                                 .raw("scaled", score.scaled())
+                                 .done();
+    return JsonObject()
+        .text("row", results_csv_row(record))
+        .text("id", record.round.id)
+        .text("type", record.type)
+        .text("description", record.words)
+        .text("response", result.answer)
+        .text("expected", result.expected)
+        .raw("right", json_bool(result.right))
+        .number("tries", result.tries)
+        .number("round", record.round.round)
+        .raw("score", score_json)
+        .raw("progress", RoundScore{record.round.answered, score.size}.scaled())
+        .raw("roundComplete", json_bool(record.round.complete))
+        .raw("passed", json_bool(passed_at(round, score, built_mastery, MarkScale::percent)))
+        .text("resume", record.round.resume)
+        .done();
 }
 
 // What the drill says for a screen reader goes to the page's reader.js. At each wait for a key
@@ -170,10 +199,13 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
         web_results_call("record", record_json(record, results.round()).c_str());
     });
     std::string mastery = built_mastery.empty() ? "null" : std::string(built_mastery);
-    web_results_call(
-        "start", ("{\"drill\":" + json_string(name) + ",\"header\":" + json_string(results_csv_header()) +
-                  ",\"roundSize\":" + std::to_string(round.round_size()) + ",\"mastery\":" + mastery + "}")
-                     .c_str());
+    web_results_call("start", JsonObject()
+                                  .text("drill", name)
+                                  .text("header", results_csv_header())
+                                  .number("roundSize", round.round_size())
+                                  .raw("mastery", mastery)
+                                  .done()
+                                  .c_str());
 
     WebBackend backend(options.clock);
     Display display(backend);
@@ -182,9 +214,9 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     display.add_recorder(reader);
     drill(display, options.drill);
     display.report_session_end(results.end_session(SessionEnding::own_way_out));
-    web_results_call("end", ("{\"summary\":" + json_string(results.summary()) +
-                             ",\"resume\":" + json_string(results.resume()) + "}")
-                                .c_str());
+    web_results_call(
+        "end",
+        JsonObject().text("summary", results.summary()).text("resume", results.resume()).done().c_str());
     // The services present only before they wait; the drill's last screen comes after its last wait.
     backend.present(display.shown_frame());
     backend.set_caret(std::nullopt);
