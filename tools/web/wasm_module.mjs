@@ -235,7 +235,8 @@ function readNames(section) {
     const names = new Map();
     while (section.at < section.end) {
         const kind = section.byte();
-        const end = section.at + section.u32();
+        const size = section.u32();
+        const end = section.at + size;
         if (kind === 1) {
             for (let count = section.u32(); count > 0; count--) {
                 const index = section.u32();
