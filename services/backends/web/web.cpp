@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -48,6 +49,27 @@ EM_JS(void, web_reader_tunes, (int on), {
 EM_JS(void, web_warn, (const char* lines), { console.warn(UTF8ToString(lines)); });
 EM_JS(void, web_log_tones, (), { Module.drillSound.logTones(); });
 
+// A text of the page's, in memory the program frees: Module.drillResults.NAME() (nothing when
+// the page has no such call or it fails), or with a name of "" the URL's query. Called, not
+// evaluated from a script's text: a new window compiles no script for it.
+EM_JS(char*, web_page_text, (const char* name), {
+    let text = "";
+    const call = UTF8ToString(name);
+    try {
+        if (call == "")
+            text = location.search;
+        else if (Module.drillResults && typeof Module.drillResults[call] == "function")
+            text = Module.drillResults[call]();
+    } catch (error) {
+        text = "";
+    }
+    text = text == null ? "" : String(text).replaceAll("\0", "\uFFFD");
+    const size = lengthBytesUTF8(text) + 1;
+    const memory = _malloc(size);
+    stringToUTF8(text, memory, size);
+    return memory;
+});
+
 namespace drills {
 
 namespace {
@@ -55,18 +77,16 @@ namespace {
 // The passing percentage the page was built with (the build's DRILLS_WEB_MASTERY); empty for none.
 constexpr std::string_view built_mastery = DRILLS_WEB_MASTERY;
 
-// The page's answer to Module.drillResults.NAME() as text: '' when the page has no such call
-// or the call fails. The answer comes back as a C string, which would end at a NUL: each NUL
-// comes as U+FFFD instead, which no resume state holds either, so that a state with one in it
-// (a platform's suspend_data) is refused whole rather than taken up to it.
-std::string page_answer(std::string_view name)
+// The page's answer to Module.drillResults.NAME() as text ('' when it has none), or with
+// an empty name the URL's query. It comes back as a C string, which would end at a NUL: each
+// NUL comes as U+FFFD instead, which no resume state holds either, so that a state with one in
+// it (a platform's suspend_data) is refused whole rather than taken up to it.
+std::string page_text(std::string_view name)
 {
-    std::string call = "Module.drillResults." + std::string(name);
-    std::string script =
-        "(() => { try { const v = Module.drillResults && typeof " + call + " === 'function' ? " + call +
-        "() : ''; return v == null ? '' : String(v).replace(/\\0/g, '\\uFFFD'); } catch (e) { "
-        "return ''; } })()";
-    return emscripten_run_script_string(script.c_str());
+    char* text = web_page_text(std::string(name).c_str());
+    std::string copy = text;
+    std::free(text);
+    return copy;
 }
 
 std::string json_bool(std::optional<bool> value)
@@ -161,8 +181,7 @@ class PageReader final : public Recorder {
 PageOptions page_options(std::string_view drill_name)
 {
     std::vector<std::string> warnings;
-    PageOptions options =
-        parse_drill_query(drill_name, emscripten_run_script_string("location.search"), warnings);
+    PageOptions options = parse_drill_query(drill_name, page_text(""), warnings);
     std::string lines;
     for (const std::string& warning : warnings) {
         if (!lines.empty()) lines += '\n';
@@ -184,7 +203,7 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     PageOptions options = page_options(name);
     if (options.test || options.clock) web_log_tones(); // tests compare the tones with the replay's
     std::optional<ResumeState> resumed;
-    if (std::string state = page_answer("resumeState"); !state.empty()) {
+    if (std::string state = page_text("resumeState"); !state.empty()) {
         std::string why;
         resumed = parse_resume_text(state, round, why);
         if (resumed)
@@ -194,7 +213,7 @@ int run_on_web(std::string_view drill_name, void (*drill)(Display& display, cons
     }
     ResultsLog results(
         name, [] { return local_time_text(std::time(nullptr)); }, round, resumed);
-    results.set_student(options.drill.student ? *options.drill.student : page_answer("student"));
+    results.set_student(options.drill.student ? *options.drill.student : page_text("student"));
     results.on_record([&results](const ResultRecord& record) {
         web_results_call("record", record_json(record, results.round()).c_str());
     });
