@@ -63,7 +63,7 @@ EM_JS(char*, web_page_text, (const char* name), {
     } catch (error) {
         text = "";
     }
-    text = text == null ? "" : String(text).replaceAll("\0", "\uFFFD");
+    text = text == null ? "" : String(text).replaceAll(String.fromCharCode(0), String.fromCharCode(0xfffd));
     const size = lengthBytesUTF8(text) + 1;
     const memory = _malloc(size);
     stringToUTF8(text, memory, size);
