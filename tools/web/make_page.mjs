@@ -27,7 +27,7 @@ const { code: script } = await minify(readFileSync(scriptFile, 'utf8'), {
     format: { comments: false },
 });
 if (script.includes('</script')) throw new Error(`${scriptFile} would end its script element early`);
-const program = Buffer.from(await gzipAsync(readFileSync(wasmFile), { numiterations: 15 })).toString(
+const program = Buffer.from(await gzipAsync(readFileSync(wasmFile), { numiterations: 50 })).toString(
     'base64',
 );
 // The script first: gzip finds more in the script when the program's base64 comes after it.
