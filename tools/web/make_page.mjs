@@ -19,11 +19,12 @@ if (!pageFile) {
 const shell = readFileSync(shellFile, 'utf8');
 for (const place of ['{{{ SCRIPT }}}', '{{{ APP }}}'])
     if (!shell.includes(place)) throw new Error(`${shellFile} has no ${place} place`);
-// Names are shortened within the script, never its global Module, which the pages' tests and
-// the benchmark reach; properties keep theirs.
+// Names are shortened within the script, its top-level ones too (the page's other scripts use
+// none of them), never its global Module, which the pages' tests and the benchmark reach;
+// properties keep theirs.
 const { code: script } = await minify(readFileSync(scriptFile, 'utf8'), {
-    compress: true,
-    mangle: { reserved: ['Module'] },
+    compress: { passes: 2, toplevel: true },
+    mangle: { reserved: ['Module'], toplevel: true },
     format: { comments: false },
 });
 if (script.includes('</script')) throw new Error(`${scriptFile} would end its script element early`);
