@@ -76,8 +76,11 @@ TEST(Decimal, ReadsAsStrtodDoes)
         std::string text = random() % 3 ? "" : "-";
         int digits = 1 + int(random() % 12);
         for (int k = 0; k < digits; ++k) text += char('0' + random() % 10);
-        if (random() % 2) text.insert(text.size() - random() % digits, ".");
-        if (random() % 3 == 0) text += (random() % 2 ? "e-" : "E") + std::to_string(random() % 330);
+        if (random() % 2) text.insert(text.size() - random() % digits, 1, '.');
+        if (random() % 3 == 0) {
+            text += random() % 2 ? "e-" : "E";
+            text += std::to_string(random() % 330);
+        }
         texts.push_back(text);
         char printed_double[32];
         std::snprintf(printed_double, sizeof printed_double, "%.17g",
