@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,60 @@ namespace drills {
 namespace {
 
 constexpr double longest_sound = 3600; // seconds; keeps a run of dots from meaning forever
+
+// 2^x correctly rounded, in whole-number arithmetic: 2^floor(x) times e^(f ln 2) for the rest
+// f, its series summed in 128-bit fixed point (1.127), some 2^-120 from the true value. It is
+// what std::exp2 gives for every note (tune_test.cpp checks them all), and it spares the web
+// pages the C library's exp2 and its 2 KB table.
+__extension__ typedef unsigned __int128 Fixed; // 1 is 2^127
+
+Fixed fixed_product(Fixed a, Fixed b)
+{
+    constexpr Fixed low_half = ~std::uint64_t(0);
+    const Fixed a1 = a >> 64, a0 = a & low_half, b1 = b >> 64, b0 = b & low_half;
+    const Fixed low = a0 * b0, cross1 = a1 * b0, cross0 = a0 * b1;
+    const Fixed middle = (cross1 & low_half) + (cross0 & low_half) + (low >> 64);
+    const Fixed high = a1 * b1 + (cross1 >> 64) + (cross0 >> 64) + (middle >> 64);
+    return (high << 1) | (((middle << 64) | (low & low_half)) >> 127);
+}
+
+// value / divisor in 32-bit steps (a 128-bit division would bring its own routine along).
+Fixed fixed_quotient(Fixed value, std::uint32_t divisor)
+{
+    Fixed quotient = 0;
+    std::uint64_t rest = 0;
+    for (int shift = 96; shift >= 0; shift -= 32) {
+        rest = (rest << 32) | std::uint32_t(value >> shift);
+        quotient |= Fixed(rest / divisor) << shift;
+        rest %= divisor;
+    }
+    return quotient;
+}
+
+double power_of_two(double x)
+{
+    const double whole = std::floor(x);
+    const double fraction = x - whole; // exact, in [0, 1)
+    constexpr Fixed one = Fixed(1) << 127;
+    constexpr Fixed ln2 = (Fixed(0x58b90bfbe8e7bcd5) << 64) | 0xe4f1d9cc01f97b57; // ln 2 times 2^127
+    int exponent = 0;
+    const auto bits =
+        Fixed(std::ldexp(std::frexp(fraction, &exponent), 53)); // fraction = bits 2^(exponent - 53)
+    const int shift = 127 - 53 + exponent;
+    const Fixed f = fraction == 0 ? 0 : shift >= 0 ? bits << shift : bits >> std::min(-shift, 127);
+    const auto y = fixed_product(f, ln2);
+    Fixed sum = one, term = one;
+    for (unsigned k = 1; term != 0; ++k) {
+        term = fixed_quotient(fixed_product(term, y), k);
+        sum += term;
+    }
+    // The 53 bits below and at 2^127, rounded to nearest, ties to even.
+    constexpr int dropped = 127 - 52;
+    Fixed mantissa = sum >> dropped;
+    const Fixed rest = sum & ((Fixed(1) << dropped) - 1), half = Fixed(1) << (dropped - 1);
+    if (rest > half || (rest == half && (mantissa & 1))) ++mantissa;
+    return std::ldexp(double(std::uint64_t(mantissa)), int(whole) - 52);
+}
 
 // Reads a tune string with blanks and ';' removed and letters in upper case.
 class TuneReader {
@@ -116,7 +171,7 @@ void read_note(TuneReader& reader, char letter, TuneState& state, std::vector<To
 
 double note_frequency(int octave, int note)
 {
-    return 440.0 * std::exp2((octave - 3) + (note - 9) / 12.0);
+    return 440.0 * power_of_two((octave - 3) + (note - 9) / 12.0);
 }
 
 std::vector<Tone> parse_tune(std::string_view commands, TuneState& state)

@@ -239,3 +239,15 @@ TEST(ParseTune, RandomBytesGiveSaneTonesAndState)
 
 } // namespace
 } // namespace drills
+
+TEST(NoteFrequency, IsWhatExp2GivesForEveryNote)
+{
+    // Every octave's notes with C- and B#, and the N command's 84 notes from octave 0.
+    for (int octave = 0; octave <= 6; ++octave)
+        for (int note = -1; note <= 12; ++note)
+            EXPECT_EQ(drills::note_frequency(octave, note),
+                      440.0 * std::exp2((octave - 3) + (note - 9) / 12.0))
+                << octave << ' ' << note;
+    for (int note = 0; note < 84; ++note)
+        EXPECT_EQ(drills::note_frequency(0, note), 440.0 * std::exp2(-3 + (note - 9) / 12.0)) << note;
+}
