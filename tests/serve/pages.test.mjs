@@ -11,7 +11,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { axeViolations, clock, pressKeys, settle, site, siteDrills } from '../web/browser.mjs';
+import { axeViolations, clock, pressKeys, root, settle, site, siteDrills } from '../web/browser.mjs';
 import { engineNames, launchEngine } from '../web/engines.mjs';
 
 const program = process.env.DRILL_SERVE;
@@ -57,6 +57,18 @@ async function exported(server, data) {
     });
     assert.equal(answer.status, 200);
     return Buffer.from(await answer.arrayBuffer()).toString('utf8'); // its byte-order mark kept
+}
+
+// axe-core's findings on the teacher's page, in Chromium: its policy allows no eval, so the
+// script goes in as a script element of the page's own (Playwright's), as inline scripts may.
+async function teacherAxeViolations(page) {
+    await page.raw.addScriptTag({ path: join(root, 'tests/web/node_modules/axe-core/axe.min.js') });
+    return page.evaluate(async () => {
+        const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+        return violations.map(
+            ({ id, nodes }) => `${id}: ${nodes.map(node => node.target.join(' ')).join(', ')}`,
+        );
+    });
 }
 
 // Until check() holds (asked every 50 ms), for at most 30 seconds.
@@ -182,8 +194,10 @@ for (const engineName of engines)
                 await teacher.waitForFunction(() =>
                     /^4 results from the class/.test(document.getElementById('live-status').textContent),
                 );
+                if (engineName === 'chromium') assert.deepEqual(await teacherAxeViolations(teacher), []);
                 await teacher.click('#clear');
                 await teacher.waitForFunction(() => document.getElementById('clear-dialog').open);
+                if (engineName === 'chromium') assert.deepEqual(await teacherAxeViolations(teacher), []);
                 await teacher.click('#clear-keep');
                 await teacher.waitForFunction(() => !document.getElementById('clear-dialog').open);
                 assert.equal((await exported(server, data)).split('\r\n').length, 6);
