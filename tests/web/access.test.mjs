@@ -4,18 +4,24 @@
 // overlapping from a small phone to a laptop, held either way, with the keypad and without
 // (in Chromium, whose automation resizes a page in place).
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
     axeViolations,
     clock,
     eachAtOnce,
     firstDifference,
+    keyScript,
     openPage,
     pagePicture,
     pagesAtOnce,
     pageUrl,
     pressKeys,
     replay,
+    replayTool,
     settle,
     siteDrills,
 } from './browser.mjs';
@@ -227,24 +233,37 @@ for (const engineName of engines) {
                     firstDifference(replay('trelvin', [' ', '5']).picture.rgba, await pagePicture(page)),
                     null,
                 );
-                // M mutes wherever the focus is, and is no key of the drill's.
+                // No single letter is the page's: M is the drill's, typed. Alt+M mutes wherever
+                // the focus is, says so, and is no key of the drill's.
                 await page.keyboard.press('Escape');
                 assert.equal(await focus(), '#picture');
-                await page.keyboard.press('m');
+                await pressKeys(page, ['m']);
+                assert.equal(
+                    await page.evaluate(() => document.getElementById('sound').getAttribute('aria-pressed')),
+                    'true',
+                );
+                await page.keyboard.press('Alt+m');
                 await soundIs('false');
+                await page.waitForFunction(
+                    () => document.getElementById('said-politely').textContent.includes('Sound off'),
+                    null,
+                    { timeout: 5000, polling: 10 },
+                );
                 await page.keyboard.press('Enter'); // on the picture: the drill's Enter
                 await settle(page);
                 assert.equal(
                     firstDifference(
-                        replay('trelvin', [' ', '5', 'Enter']).picture.rgba,
+                        replay('trelvin', [' ', '5', 'm', 'Enter']).picture.rgba,
                         await pagePicture(page),
                     ),
                     null,
                 );
+                await page.keyboard.press('Alt+m');
+                await soundIs('true');
 
                 // The whole round, from the picture through the keypad (one stop: its keys are
-                // reached with the arrow keys) and the bar's controls back to the picture (past the last one the browser's own bar may take
-                // a Tab), each with its focus ring (where the window has the focus: an automated
+                // reached with the arrow keys) and the bar's controls back to the picture (past
+                // the last one the browser's own bar may take a Tab), each with its focus ring (where the window has the focus: an automated
                 // window may have none, and then nothing in it matches :focus). Shift+Tab goes
                 // back a step.
                 const keys = await page.evaluate(() =>
@@ -332,6 +351,190 @@ describe('the layout', { ...chromiumOnly, concurrency: pagesAtOnce }, () => {
             });
         }
     }
+});
+
+// WCAG's contrast ratio of two computed colours (rgb() or rgba() text, opaque).
+function contrast(one, other) {
+    const luminance = colour => {
+        const [r, g, b] = colour
+            .match(/[\d.]+/g)
+            .slice(0, 3)
+            .map(Number);
+        const linear = value => {
+            const c = value / 255;
+            return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const [light, dark] = [luminance(one), luminance(other)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+}
+const nextFrames = page =>
+    page.evaluate(
+        () => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(() => resolve()))),
+    );
+
+// In the page: the controls a pointer cannot reach. A student can scroll what the page lets
+// scroll (an element whose overflow is auto or scroll), never what it hides (overflow hidden,
+// as the page's html and body are): each control is brought into view by its scrolling
+// ancestors alone, then it must be in the window and take a pointer at its centre.
+function unreachableControls() {
+    const controls = [...document.querySelectorAll('#bar button, #bar a, #bar input, #keys button')].filter(
+        element => element.getClientRects().length > 0,
+    );
+    const missed = [];
+    for (const control of controls) {
+        for (let box = control.parentElement; box && box !== document.body; box = box.parentElement) {
+            if (!/auto|scroll/.test(getComputedStyle(box).overflowY)) continue;
+            const inner = control.getBoundingClientRect();
+            const outer = box.getBoundingClientRect();
+            if (inner.bottom > outer.bottom) box.scrollTop += inner.bottom - outer.bottom;
+            if (inner.top < outer.top) box.scrollTop -= outer.top - inner.top;
+        }
+        const at = control.getBoundingClientRect();
+        const x = (at.left + at.right) / 2;
+        const y = (at.top + at.bottom) / 2;
+        const hit =
+            x >= 0 && y >= 0 && x < innerWidth && y < innerHeight ? document.elementFromPoint(x, y) : null;
+        if (!hit || !control.contains(hit)) missed.push(control.id || `key ${control.dataset.key}`);
+    }
+    return { count: controls.length, missed };
+}
+
+describe('checked by hand, as an auditor does', chromiumOnly, () => {
+    // 1.4.10: at 320 x 256 (a 1280 x 1024 window at 400 %) and 320 x 568, a pointer reaches
+    // every control of the page in every state, scrolling only what the page lets scroll.
+    for (const touch of [false, true])
+        test(`every control in reach of a ${touch ? 'finger, with the keypad' : 'mouse'} at 320 x 256 and 320 x 568`, async () => {
+            const unreachable = [];
+            for (const [width, height] of [
+                [320, 256],
+                [320, 568],
+            ])
+                for (const state of ['first screen', 'line', 'end']) {
+                    const page = await openPage(
+                        browser,
+                        pageUrl('trelvin.html', `?clock=${clock}`),
+                        { width, height },
+                        touch ? { hasTouch: true, isMobile: true } : {},
+                    );
+                    await pressKeys(page, roads.trelvin[state] ?? []);
+                    const { count, missed } = await page.evaluate(unreachableControls);
+                    assert.ok(count >= (state === 'end' ? 7 : 5), `${state}: ${count} controls`);
+                    unreachable.push(...missed.map(name => `${state}, ${width} x ${height}: ${name}`));
+                    await page.close();
+                }
+            assert.deepEqual(unreachable, []);
+        });
+
+    // 1.4.4, 1.4.5, 1.4.3: the Text view holds the screen's text and the entry as real text, at
+    // full contrast, in the same CSS size at 100 % and at 400 % (so four times the device
+    // pixels), wrapping within 320 px; it is kept for the next page.
+    test('the Text view: the screen as text, at full contrast, growing with the zoom, wrapped, kept', async () => {
+        const keys = [' ', '1', '2'];
+        const textFile = join(mkdtempSync(join(tmpdir(), 'drills-text-view-')), 'screen.txt');
+        execFileSync(replayTool, [
+            'trelvin',
+            '--clock',
+            String(clock),
+            '--keys',
+            keyScript(keys),
+            '--text',
+            textFile,
+        ]);
+        const replayed = readFileSync(textFile, 'utf8');
+        rmSync(dirname(textFile), { recursive: true, force: true });
+        const sizes = [];
+        for (const [width, height, deviceScaleFactor] of [
+            [1280, 1024, 1],
+            [320, 256, 4],
+        ]) {
+            const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor });
+            const page = await context.newPage();
+            await page.goto(pageUrl('trelvin.html', `?clock=${clock}`));
+            await settle(page);
+            const button = page.locator('#text-view');
+            if ((await button.getAttribute('aria-pressed')) !== 'true') await button.click();
+            assert.equal(await button.getAttribute('aria-pressed'), 'true');
+            await pressKeys(page, keys);
+            assert.ok(await page.locator('#screen-text').isVisible());
+            const rows = (await page.locator('#screen-text').textContent()).split('\n');
+            assert.ok(
+                rows.length > 0 && rows.every(row => row && replayed.includes(row)),
+                `rows ${rows} on the screen`,
+            );
+            assert.equal(await page.locator('#entry-text').innerText(), 'Typed so far: 12');
+            for (const hidden of ['#picture-text', '#announce']) {
+                const box = await page.locator(hidden).boundingBox();
+                assert.ok(box.width <= 1 && box.height <= 1, `${hidden} stays the screen reader's alone`);
+            }
+            const look = await page.evaluate(() => {
+                const panel = document.getElementById('reader');
+                const text = getComputedStyle(document.getElementById('screen-text'));
+                return {
+                    colour: text.color,
+                    background: getComputedStyle(panel).backgroundColor,
+                    fontSize: Number.parseFloat(text.fontSize),
+                    wide: panel.scrollWidth > panel.clientWidth + 1,
+                    picture: document.getElementById('screen').getBoundingClientRect().toJSON(),
+                    box: panel.getBoundingClientRect().toJSON(),
+                };
+            });
+            assert.ok(contrast(look.colour, look.background) >= 4.5, `${look.colour} on ${look.background}`);
+            assert.ok(!look.wide, `no line wider than the panel at ${width} px`);
+            assert.ok(
+                look.picture.bottom <= look.box.top + 0.5 || look.picture.right <= look.box.left + 0.5,
+                'beside or under the picture',
+            );
+            sizes.push(look.fontSize * deviceScaleFactor);
+            // Kept for the next page of this browser.
+            await page.reload();
+            await settle(page);
+            assert.equal(await page.locator('#text-view').getAttribute('aria-pressed'), 'true');
+            await context.close();
+        }
+        assert.ok(sizes[0] >= 16 && sizes[1] >= 4 * sizes[0] - 0.5, `device pixels of a letter: ${sizes}`);
+    });
+
+    // 1.4.12: text spacing applied after load lays the page out again at once: the picture
+    // covers nothing of the bar. 1.4.11: the name box's border, all that shows it, at 3:1 or
+    // better against the bar. 2.1.4: no shortcut of a single character.
+    test('text spacing applied after load, the name box at 3:1, shortcuts with a modifier', async () => {
+        for (const [width, height] of [
+            [640, 400],
+            [320, 200],
+        ]) {
+            const page = await openPage(browser, pageUrl('trelvin.html', `?clock=${clock}`), {
+                width,
+                height,
+            });
+            await pressKeys(page, roads.trelvin.end);
+            await page.addStyleTag({
+                content:
+                    '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }',
+            });
+            await nextFrames(page);
+            const { picture, bar, border, barBackground, shortcuts } = await page.evaluate(() => ({
+                picture: document.getElementById('screen').getBoundingClientRect().toJSON(),
+                bar: document.getElementById('bar').getBoundingClientRect().toJSON(),
+                border: getComputedStyle(document.getElementById('student-name')).borderTopColor,
+                barBackground: getComputedStyle(document.body).backgroundColor,
+                shortcuts: [...document.querySelectorAll('[aria-keyshortcuts]')].map(element =>
+                    element.getAttribute('aria-keyshortcuts'),
+                ),
+            }));
+            assert.ok(
+                picture.bottom <= bar.top + 0.5,
+                `${width} x ${height}: the picture ends at ${picture.bottom}, the bar starts at ${bar.top}`,
+            );
+            assert.ok(
+                contrast(border, barBackground) >= 3,
+                `the name box's border ${border} on ${barBackground}`,
+            );
+            assert.ok(shortcuts.length > 0 && shortcuts.every(keys => /\+/.test(keys)), shortcuts.join(', '));
+            await page.close();
+        }
+    });
 });
 
 describe('the index', chromiumOnly, () => {

@@ -1,14 +1,15 @@
 // The drill's keys: the keyboard's and the on-screen keypad's (keypad.js) presses in one queue
 // that the program's waits take from, and the page's own keys beside them. The C++ side
 // (web_backend.cpp) calls wait, takeKey and inputWait; end.js calls stop at the drill's end.
-// Uses screen.js (layout, the picture to go back to), sound.js (sound starts with a key; M
+// Uses screen.js (layout, the picture to go back to), sound.js (sound starts with a key; Alt+M
 // mutes), fullscreen.js (Alt+Enter), reader.js (the keypad's Tunes key) and status.js.
 // Nothing here runs on a timer while the drill waits for a key.
 //
 // The drill's keys reach it whatever has the focus, but for the page's own: Tab and Shift+Tab
 // move through the page's controls (unless the wait takes Tab), Enter and Space press the
-// control that has the focus, Escape there goes back to the drill (the picture), and M mutes
-// the page where the wait takes no M.
+// control that has the focus, Escape there goes back to the drill (the picture), and Alt+M
+// mutes the page (a shortcut with a modifier, which no browser takes and no drill's key is:
+// a single letter could be typed by mistake, or by speech input, and could not be turned off).
 Module.drillKeys = (() => {
     const screen = Module.drillScreen;
     const sound = Module.drillSound;
@@ -73,6 +74,11 @@ Module.drillKeys = (() => {
             if (!event.repeat) fullScreen.toggle();
             return;
         }
+        if (event.altKey && !event.ctrlKey && !event.metaKey && event.code === 'KeyM') {
+            event.preventDefault();
+            if (!event.repeat) sound.switchMute();
+            return;
+        }
         if (event.ctrlKey || event.metaKey || (event.altKey && !event.getModifierState('AltGraph'))) return;
         if (event.target instanceof HTMLInputElement && event.target.type === 'text') return; // the end line's name box
         if (endKeys && endKeys.holds(event.key)) {
@@ -85,11 +91,6 @@ Module.drillKeys = (() => {
         if (focused && event.key === 'Escape') {
             event.preventDefault();
             backToDrill();
-            return;
-        }
-        if ((event.key === 'm' || event.key === 'M') && !/m/i.test(waitCharacters)) {
-            event.preventDefault();
-            if (!event.repeat) sound.switchMute();
             return;
         }
         if (endKeys) {

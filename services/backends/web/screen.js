@@ -1,13 +1,14 @@
 // The drill's picture: the frames the program presents, drawn into the largest centred 4:3 box
-// of the page's stage (the page's styles give the stage its place beside the keypad and the
-// bar), and the caret of a line input over it. The C++ side (web_backend.cpp) calls present and
-// caret; the other scripts call layout when the bar or the keypad may have changed the stage.
+// of the stage's picture area (the page's styles give it its place beside the keypad, the bar
+// and the Text view), and the caret of a line input over it. The C++ side (web_backend.cpp) calls present and
+// caret; the other scripts call layout when the bar or the keypad may have changed the stage
+// (it also follows the stage's and the bar's size by itself).
 // Uses status.js.
 Module.drillScreen = (() => {
     const screenWidth = 640;
     const screenHeight = 350;
     const status = Module.drillStatus;
-    const stage = document.getElementById('stage');
+    const stage = document.getElementById('picture-area');
     const screen = document.getElementById('screen');
     const canvas = document.getElementById('picture');
     const context = canvas.getContext('2d');
@@ -89,7 +90,13 @@ Module.drillScreen = (() => {
         caretBox.style.animation = '';
     }
 
+    // Again whenever the window, the stage or the bar changes size: a style the student applies
+    // (text spacing, a larger font) can make the bar and its heading taller with no resize.
     window.addEventListener('resize', layout);
+    if (window.ResizeObserver) {
+        const observer = new ResizeObserver(() => layout());
+        for (const box of [stage, document.getElementById('bar')]) observer.observe(box);
+    }
     layout();
 
     return { present, caret, layout };

@@ -143,14 +143,15 @@ Module.drillSound = (() => {
         };
     }
 
-    // The page's mute button: silence through the gain alone, so the drill's timing and its own
-    // sound switch stay as they are.
+    // The page's mute button (and Alt+M): silence through the gain alone, so the drill's timing
+    // and its own sound switch stay as they are; said as it changes.
     const soundButton = document.getElementById('sound');
     soundButton.addEventListener('pointerdown', event => event.preventDefault()); // keeps the focus where it was
     soundButton.addEventListener('click', () => {
         muted = !muted;
         soundButton.setAttribute('aria-pressed', String(!muted));
         if (volume) volume.gain.value = muted ? 0 : 1;
+        Module.drillReader.announce(muted ? 'Sound off' : 'Sound on', false);
     });
     const switchMute = () => soundButton.click();
 
