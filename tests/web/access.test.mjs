@@ -293,7 +293,7 @@ for (const engineName of engines) {
                 } while (round.at(-1) !== '#picture' && round.length < 40);
                 assert.deepEqual(
                     round.filter(place => place !== 'nothing'),
-                    [...stop, '#sound', '#show-keys', '#full-screen', '#to-list', '#picture'],
+                    [...stop, '#sound', '#show-keys', '#text-view', '#full-screen', '#to-list', '#picture'],
                 );
                 assert.deepEqual(await page.problems(), []);
             } finally {
