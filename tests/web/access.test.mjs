@@ -401,7 +401,7 @@ function unreachableControls() {
     return { count: controls.length, missed };
 }
 
-describe('checked by hand, as an auditor does', chromiumOnly, () => {
+describe('checked by hand, as an auditor does', { ...chromiumOnly, concurrency: pagesAtOnce }, () => {
     // 1.4.10: at 320 x 256 (a 1280 x 1024 window at 400 %) and 320 x 568, a pointer reaches
     // every control of the page in every state, scrolling only what the page lets scroll.
     for (const touch of [false, true])
