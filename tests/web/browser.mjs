@@ -57,9 +57,9 @@ export async function openPage(browser, url, viewport = { width: 960, height: 72
 // and tunes take their time on the clock, whatever the machine's speed.
 export const pagesAtOnce = 4;
 
-// each(item, index) for every item, pagesAtOnce of them at a time; their results in the
-// items' order.
-export async function eachAtOnce(items, each) {
+// each(item, index) for every item, atOnce of them at a time; their results in the items'
+// order.
+export async function eachAtOnce(items, each, atOnce = pagesAtOnce) {
     const results = [];
     let next = 0;
     const worker = async () => {
@@ -68,7 +68,7 @@ export async function eachAtOnce(items, each) {
             results[i] = await each(items[i], i);
         }
     };
-    await Promise.all(Array.from({ length: Math.min(pagesAtOnce, items.length) }, worker));
+    await Promise.all(Array.from({ length: Math.min(atOnce, items.length) }, worker));
     return results;
 }
 

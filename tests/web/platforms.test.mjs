@@ -14,7 +14,16 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { sessionKeys } from '../report/crosscheck.mjs';
-import { clock, launchBrowser, replayTool, root, site, siteDrills, startLoopbackServer } from './browser.mjs';
+import {
+    clock,
+    eachAtOnce,
+    launchBrowser,
+    replayTool,
+    root,
+    site,
+    siteDrills,
+    startLoopbackServer,
+} from './browser.mjs';
 
 const scratch = mkdtempSync(join(tmpdir(), 'drills-platforms-'));
 const drills = JSON.parse(readFileSync(join(root, 'build/report/drills.json'), 'utf8'));
@@ -188,11 +197,13 @@ function refusedCalls(data) {
         .map(call => `${call.element} = ${JSON.stringify(call.value)}: ${call.result}, error ${call.error}`);
 }
 
-// Plays every run at once, each in a page of its own (the drills play their tunes in real
-// time), and fails with the first run that failed.
+// Plays the runs side by side, six at a time, each in a page of its own (the drills play
+// their tunes in real time), and fails with the first run that failed. All twelve pages at
+// once kept a busy machine from giving each page the focus within 30 s.
 async function atOnce(runs, play) {
-    const failures = await Promise.all(
-        runs.map(async run => {
+    const failures = await eachAtOnce(
+        runs,
+        async run => {
             const setup = await hosted(run.drill, run.standard);
             try {
                 await play(run, setup);
@@ -202,7 +213,8 @@ async function atOnce(runs, play) {
             } finally {
                 await setup.context.close();
             }
-        }),
+        },
+        6,
     );
     for (const failure of failures) if (failure) throw failure;
 }
