@@ -22,7 +22,9 @@ after(async () => {
 });
 
 // How the recorded samples sound, in 10 ms blocks louder than a whisper: the seconds that
-// sound, and the seconds from the first such block to the end of the last.
+// sound, and the seconds from the first such block to the end of the last. To the sample: the
+// length from the first loud sample to the last, and the samples of the first half-cycle (a
+// start that an engine lost shows as a shorter one, or one of the other sign).
 function heard(samples) {
     const block = sinkRate / 100;
     const sounding = [];
@@ -31,9 +33,19 @@ function heard(samples) {
         for (let i = start; i < start + block; i++) loudest = Math.max(loudest, Math.abs(samples[i]));
         if (loudest > 1000) sounding.push(start / block);
     }
+    const loud = i => Math.abs(samples[i]) > 1000;
+    let first = 0;
+    while (first < samples.length && !loud(first)) first++;
+    let last = samples.length - 1;
+    while (last > first && !loud(last)) last--;
+    let firstHalfCycle = 0;
+    while (first + firstHalfCycle < samples.length && samples[first + firstHalfCycle] > 1000)
+        firstHalfCycle++;
     return {
         seconds: sounding.length / 100,
         span: sounding.length ? (sounding.at(-1) + 1 - sounding[0]) / 100 : 0,
+        length: first < samples.length ? (last + 1 - first) / sinkRate : 0,
+        firstHalfCycle,
     };
 }
 
@@ -90,6 +102,22 @@ function assertPlayedWhole({ tones, seconds, span }, { muted = false } = {}) {
     assert.ok(seconds >= 0.75 * length, what);
 }
 
+// A sound after a silence heard from its very first sample to its end: its first half-cycle
+// whole (a fresh square wave starts high), and its recorded length the tones' length (a busy
+// machine may drop a few samples on their way to the sound server: up to 0.3 ms, never a start).
+function assertHeardToTheSample({ tones, length, firstHalfCycle }) {
+    assert.equal(
+        firstHalfCycle,
+        Math.ceil(sampleRate / (2 * tones[0].hz)),
+        'the first half-cycle, in samples',
+    );
+    const expected = tones.reduce((sum, tone) => sum + tone.frames, 0) / sampleRate;
+    assert.ok(
+        length >= expected - 0.0003 && length <= expected + 0.1,
+        `${(length * 1000).toFixed(1)} ms recorded, of ${(expected * 1000).toFixed(1)} ms of tones`,
+    );
+}
+
 const wrongAnswer = ['1', 'Enter']; // trelvin answers it with its tune
 const cases = {
     // The page lets the audio device go after a second of silence; the second wrong answer's
@@ -105,10 +133,29 @@ const cases = {
             });
             const tune = await heardDuring(page, () => pressKeys(page, wrongAnswer));
             assertPlayedWhole(tune);
+            assertHeardToTheSample(tune);
+            // Held while the context woke, every tone but the first right after the one before.
+            assert.deepEqual(
+                tune.tones.map(tone => tone.fresh),
+                tune.tones.map((_, i) => i === 0),
+            );
             assertSameTones(
                 await page.evaluate(() => window.drillStatus.tones),
                 replay('trelvin', [' ', ...wrongAnswer, ...wrongAnswer]).tones,
             );
+        },
+    ],
+    // WebKitGTK used to lose up to 4.4 ms of the start of a sound after a silence.
+    'a beep after a short silence sounds from its first sample, each time': [
+        'pellatch',
+        async open => {
+            const page = await open('pellatch');
+            await heardDuring(page, () => pressKeys(page, ['x'])); // sound starts, and this beep ends
+            for (let beep = 0; beep < 3; beep++) {
+                const heard = await heardDuring(page, () => pressKeys(page, ['x']));
+                assertPlayedWhole(heard);
+                assertHeardToTheSample(heard);
+            }
         },
     ],
     // The context is made at this key, and some engines take a second to start it.

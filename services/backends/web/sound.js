@@ -25,6 +25,7 @@ Module.drillSound = (() => {
     let sleeping = false; // suspended by this page after a second of silence
     let suspending = null; // the suspension on its way, until it is done
     let sleepTimer = 0;
+    let keepSounding = null; // from the first tone on, see schedule
 
     // The gain the page's sound goes through (null until sound starts).
     Object.defineProperty(status, 'gain', {
@@ -59,19 +60,21 @@ Module.drillSound = (() => {
     for (const gesture of ['pointerdown', 'pointerup', 'touchend', 'click'])
         window.addEventListener(gesture, () => start(), { capture: true, passive: true });
 
-    // Seconds of sound still to play (held sound by the page's clock), or -1 when no sound can
-    // play: no gesture yet, or no Web Audio.
+    // Seconds of sound still to play (held sound by the page's clock, and never none while a
+    // tone is held, which a tone that follows it joins), or -1 when no sound can play: no
+    // gesture yet, or no Web Audio.
     function pending() {
         if (!audio || audio.state === 'closed') return -1;
-        if (held.length || sleeping || audio.state !== 'running')
-            return Math.max(0, heldEnd - performance.now()) / 1000;
+        if (held.length) return Math.max(1, heldEnd - performance.now()) / 1000;
+        if (sleeping || audio.state !== 'running') return Math.max(0, heldEnd - performance.now()) / 1000;
         return Math.max(0, audioEndFrame / sampleRate - audio.currentTime);
     }
 
     // frames 16-bit samples at pointer in the program's memory: right after what was played
     // before, or, where the sound has run out, delay seconds from now (where the drill's clock
-    // has it due).
-    function play(pointer, frames, delay) {
+    // has it due). follows: the drill has the tone start where the one before it ends, so that a
+    // held tone stays right after the held one before it however long the page took to ask.
+    function play(pointer, frames, delay, follows) {
         if (frames <= 0) return;
         clearTimeout(sleepTimer);
         const buffer = audio.createBuffer(1, frames, sampleRate);
@@ -91,7 +94,7 @@ Module.drillSound = (() => {
         // Held, on the page's clock as the audio clock would have had it.
         const now = performance.now();
         held = held.filter(early => early.start >= now - holdLimit);
-        tone.fresh = !held.length || heldEnd <= now;
+        tone.fresh = !held.length || !follows;
         tone.start = tone.fresh ? now + Math.max(0, delay) * 1000 : heldEnd;
         heldEnd = tone.start + (frames * 1000) / sampleRate;
         held.push(tone);
@@ -119,6 +122,16 @@ Module.drillSound = (() => {
     }
 
     function schedule({ buffer, frames, logged }, fresh) {
+        // From the first tone on the output never falls silent while the context runs:
+        // WebKitGTK, whose output skips what it finds silent, otherwise loses up to 4.4 ms of
+        // the first tone after a silence. A constant far below the last bit of 16-bit sound is
+        // no sound at all.
+        if (!keepSounding) {
+            keepSounding = audio.createConstantSource();
+            keepSounding.offset.value = 1e-6;
+            keepSounding.connect(audio.destination);
+            keepSounding.start();
+        }
         const node = audio.createBufferSource();
         node.buffer = buffer;
         node.connect(volume);

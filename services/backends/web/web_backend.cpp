@@ -20,8 +20,8 @@ EM_JS(double, web_local_seconds, (), {
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
 });
 EM_JS(double, web_audio_pending, (), { return Module.drillSound.pending(); });
-EM_JS(void, web_audio_play, (const std::int16_t* samples, int frames, double delay),
-      { Module.drillSound.play(samples, frames, delay); });
+EM_JS(void, web_audio_play, (const std::int16_t* samples, int frames, double delay, int follows),
+      { Module.drillSound.play(samples, frames, delay, Boolean(follows)); });
 EM_JS(void, web_log_tone, (double hz, double seconds, int kind),
       { Module.drillSound.logTone(hz, seconds, kind); });
 EM_JS(void, web_input_wait,
@@ -112,18 +112,20 @@ double WebBackend::seconds_since_midnight()
 
 void WebBackend::queue_tone(const Tone& tone)
 {
+    const bool follows = m_sound_end >= now(); // by the drill's clock, no gap before this tone
     double start = std::max(now(), m_sound_end);
     m_sound_end = start + tone.seconds;
     web_log_tone(tone.hz, tone.seconds, int(tone.kind));
 
     double audio_pending = web_audio_pending();
     if (audio_pending < 0) return; // no audio yet (or none at all): the time passes in silence
-    // After a gap the stream starts again, on a fresh cycle, where the sound is due.
-    if (audio_pending == 0) m_wave = SquareWave{};
+    // After a gap, or where the page's sound has run out, the stream starts again, on a fresh
+    // cycle, where the sound is due.
+    if (!follows || audio_pending == 0) m_wave = SquareWave{};
     m_wave.append(tone);
     m_samples.resize(std::size_t(m_wave.pending_frames()));
     m_wave.render(m_samples.data(), m_samples.size());
-    web_audio_play(m_samples.data(), int(m_samples.size()), start - now());
+    web_audio_play(m_samples.data(), int(m_samples.size()), start - now(), follows);
 }
 
 // The drill keeps its pace from its clock, with sound or without: an audio clock that is
